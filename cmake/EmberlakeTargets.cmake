@@ -117,22 +117,29 @@ function(em_add_layer name)
 endfunction()
 
 # em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
-#                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...] [PER_SUITE]
-#                     [OWN_PROCESS <suites>...] [THREAD_TESTS <files>...])
+#                     [TIMEOUT <seconds>] [COST <seconds>] [ENVIRONMENT <VAR=value>...]
+#                     [PER_SUITE] [OWN_PROCESS <suites>...] [THREAD_TESTS <files>...])
 # One GoogleTest executable from every .cpp below the folder, each test registered
 # with CTest in a process of its own, run in the headless environment with a timeout
 # (default 300 s). PER_SUITE registers a test per test suite instead, whose tests share one
-# process: for a program whose start-up costs more than most of its tests. OWN_PROCESS names
+# process: for a program whose start-up costs more than most of its tests, or whose suites run
+# the game once in their set-up for all their tests to read. OWN_PROCESS names
 # the suites of such a program whose tests need a fresh process each (a quit request, say,
 # lasts for the process), registered a test per test.
+# COST is about how many seconds each of the program's tests takes: CTest starts the costliest
+# tests first. A cold run has no times of its own yet (later runs use the measured ones), and
+# would otherwise start the game's long runs last, leaving the other cores idle at the end.
 # Headers below the folder are included by their path inside it ("io/DataFileTestSupport.h").
 # THREAD_TESTS names the sources below the folder that test code starting threads, with
 # the support sources they need: in the ThreadSanitizer tree (EMBERLAKE_TSAN) the program is
 # built from those alone, and a program without them is not built there.
 function(em_add_test_program name)
-  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT;THREAD_TESTS;OWN_PROCESS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT;COST" "LINKS;ENVIRONMENT;THREAD_TESTS;OWN_PROCESS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
   endif()
   set(folder ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
   if(EMBERLAKE_TSAN)
@@ -144,6 +151,9 @@ function(em_add_test_program name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   endif()
   add_executable(${name} ${sources})
+  # Test sources share more of their headers, fixtures and GoogleTest's templates than a
+  # library's do, so a program's units take thirty-two of them where a library's take eight.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
   target_include_directories(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${EM_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
@@ -155,6 +165,7 @@ function(em_add_test_program name)
 "set(EM_TEST_PROGRAM [==[$<TARGET_FILE:${name}>]==])
 set(EM_TEST_ENVIRONMENT [==[${EM_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}]==])
 set(EM_TEST_TIMEOUT ${ARG_TIMEOUT})
+set(EM_TEST_COST ${ARG_COST})
 set(EM_TEST_OWN_PROCESS [==[${ARG_OWN_PROCESS}]==])
 set(EM_TEST_LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/EmberlakeTestSuites.cmake]==])
@@ -167,7 +178,7 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/EmberlakeTestSuites.cmake]==])
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
   endif()
 endfunction()
 

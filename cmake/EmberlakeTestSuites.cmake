@@ -5,7 +5,8 @@
 # more time starting than testing.
 #
 # Set by the caller: EM_TEST_PROGRAM (the executable), EM_TEST_ENVIRONMENT (VAR=value
-# entries for `env`), EM_TEST_TIMEOUT (seconds per suite), EM_TEST_LIST_FILE (where the
+# entries for `env`), EM_TEST_TIMEOUT (seconds per suite), EM_TEST_COST (about the seconds a
+# suite takes, for CTest's order), EM_TEST_LIST_FILE (where the
 # generated registrations go), EM_TEST_OWN_PROCESS (suites registered a test per test, for
 # tests that need a fresh process each).
 
@@ -33,7 +34,7 @@ else()
   macro(em_register_tests name filter)
     string(APPEND registrations
       "add_test([==[${name}]==] env${environment} [==[${EM_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${EM_TEST_TIMEOUT})\n")
+      "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${EM_TEST_TIMEOUT} COST ${EM_TEST_COST})\n")
   endmacro()
   set(suite "")
   set(per_test FALSE)

@@ -5,7 +5,7 @@
 // once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
-#include "support/FuzzFireParticles.h"
+#include "../tests/support/FireParticleStandIn.h"
 
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::DataFileScope scope("fuzz fireParticleTemplateBlocks", 1024 * 1024);
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput("input.gt", data, size, [&](cFile& file) {
-        fFireParticleSysTemplate* const fireTemplate = fFireParticleSysTemplate::New(pool, nullptr);
+        tFireParticleSysTemplate* const fireTemplate = tFireParticleSysTemplate::New(pool, nullptr);
         fireTemplate->Read(file, pool);
         fireTemplate->Read(file, pool);
         if (g_FireParticleSysMgr.GetCount() != 0) {

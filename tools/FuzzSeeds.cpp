@@ -6,7 +6,7 @@
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
-#include "support/FuzzFireParticles.h"
+#include "support/FireParticleStandIn.h"
 #include "support/FuzzFontText.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
@@ -1935,12 +1935,12 @@ void WriteFireParticleTemplateSeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("seed fire particles", 256 * 1024, 0);
     for (const bool shaped : {false, true}) {
-        fFireParticleSysTemplate fireTemplate(nullptr);
+        tFireParticleSysTemplate fireTemplate(nullptr);
         if (shaped) {
             fireTemplate.SetNearFadeDist0(0.5f);
             fireTemplate.SetNearFadeDist1(0.0f);
             fireTemplate.SetFarFadeDist(80.0f);
-            fireTemplate.SetMaxParticles(64);
+            fireTemplate.maxParticles = 64;
         }
         eGeom* instance = nullptr;
         eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &fireTemplate, &instance);

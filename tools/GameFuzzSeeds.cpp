@@ -31,6 +31,7 @@
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcLookAtController.h"
 #include "gcKernel/entity/controller/gcLookAtControllerTemplate.h"
 #include "gcKernel/entity/controller/gcNPCBipedControllerTemplate.h"
 #include "gcKernel/entity/controller/gcNPCFlyingControllerTemplate.h"
@@ -1014,9 +1015,23 @@ void WriteMapReplicationSeeds(const SeedFolder& seeds)
     EndMapSeeds(game);
 }
 
+// The crate's look-at controller, activated; null when the crate has none.
+gcLookAtController* ActiveLookAt(gcEntity& crate)
+{
+    const cArray<gcPartialEntityController*>& partials = crate.GetPartialControllerArray();
+    constexpr int kSlot = fuzz::EntityScene::kLookAtPartial;
+    gcPartialEntityController* const partial = kSlot < partials.GetSize() ? partials[kSlot] : nullptr;
+    if (partial == nullptr || !partial->IsA(gcLookAtController::Type())) {
+        return nullptr;
+    }
+    partial->Activate(true);
+    return static_cast<gcLookAtController*>(partial);
+}
+
 // No dynamic entity; two crates and a marker (a variable changed and one not a number, a
-// relationship each way, a crate on the other crate, a time-since counter, a turned marker);
-// the same with the marker being destroyed.
+// relationship each way, a crate on the other crate, a time-since counter, a turned marker,
+// the first crate looking at the marker and the second at fixed angles); the same with the
+// marker being destroyed and the first crate looking along its own head.
 void WriteEntityReplicationSeeds(const SeedFolder& seeds)
 {
     gcGame* const game = BeginMapSeeds();
@@ -1047,7 +1062,18 @@ void WriteEntityReplicationSeeds(const SeedFolder& seeds)
             turned.basis.SetHPR(90.0f, 0.0f, 0.0f);
             turned.origin = mVec3(3.0f, -2.0f, 0.5f);
             marker->SnapTo(turned, true);
-            if (seed == "marker-destroyed") {
+            const bool destroyed = seed == "marker-destroyed";
+            if (gcLookAtController* const lookAt = ActiveLookAt(*first)) {
+                if (destroyed) {
+                    lookAt->SetNodeTarget(cName("Head"));
+                } else {
+                    lookAt->SetEntityTarget(cHandleT<gcEntity>(marker), cName("Head"));
+                }
+            }
+            if (gcLookAtController* const lookAt = ActiveLookAt(*second)) {
+                lookAt->SetHeadingPitch(30.0f, -10.0f, true);
+            }
+            if (destroyed) {
                 marker->Destroy(cTimeValue(300));
             }
         }

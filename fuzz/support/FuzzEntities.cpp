@@ -3,12 +3,17 @@
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttack.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcLookAtControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
 #include "gcKernel/entity/controller/gcRigidBodyControllerTemplate.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/settings/gcConfig.h"
+
+#include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
+#include "eRuntime/model/eDynamicMesh.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
 
 template class cReflected<fController, gcEntityController>;
 template class cReflected<fControllerTemplate, gcEntityControllerTemplate>;
@@ -57,8 +62,40 @@ void AddSets(cMemPool* pool, Template& owner)
     owner.GetAttackSets().Add(attacks);
 }
 
-// The crate's controllers: its own with the sets, a rigid-body one, and a partial body
-// controller on slot 0 with the sets.
+// The crate's model: a mesh of the nodes "Root" and "Head" with one look-at record on the
+// head, and a model template that holds that record's settings.
+eDynamicModelTemplate* AddLookAtModel(gcMap& map)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(&map);
+    eDynamicMesh* const mesh = eDynamicMesh::New(pool, map.GetGroup(gcMap::kMeshes));
+    mesh->SetName("Crate Mesh");
+    mesh->SetRadius(1.0f);
+    cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
+    nodes.SetSize(2, eDynamicMeshNode());
+    nodes[0].name = cName("Root");
+    nodes[1].parent = 0;
+    nodes[1].name = cName("Head");
+    nodes[1].restPos = mVec3(0.0f, 0.0f, 1.0f);
+    cArray<eDynamicMeshLookAt>& lookAts = mesh->EditLookAts();
+    lookAts.SetSize(1, eDynamicMeshLookAt());
+    lookAts[0].name = cName("Head");
+    lookAts[0].node = 1;
+    map.GetGroup(gcMap::kMeshes)->AddObject(mesh, cGUID(0xE5, 1), false, false);
+    LoadedMark::Mark(*mesh);
+
+    cGroup* const group = map.GetGroup(gcMap::kGeomTemplates);
+    eDynamicModelTemplate* const model = eDynamicModelTemplate::New(pool, group);
+    model->SetName("Crate Model");
+    model->SetMesh(cHandleT<eDynamicMesh>(mesh));
+    model->Reset(pool, false);
+    model->GetLookAtTemplates().Set(0, eDynamicModelLookAtTemplate::New(pool, model));
+    group->AddObject(model, cGUID(0xE6, 1), false, false);
+    LoadedMark::Mark(*model);
+    return model;
+}
+
+// The crate's controllers: its own with the sets, a rigid-body one, a partial body
+// controller on slot 0 with the sets, and a look-at controller on the model's look-at entry.
 void AddControllers(cMemPool* pool, gcEntityTemplate& entityTemplate)
 {
     fControllerTemplate* const controllerTemplate = fControllerTemplate::New(pool, &entityTemplate);
@@ -69,6 +106,9 @@ void AddControllers(cMemPool* pool, gcEntityTemplate& entityTemplate)
     body->SetSlot(0);
     AddSets(pool, *body);
     entityTemplate.GetPartialControllers().Add(body);
+    gcLookAtControllerTemplate* const lookAt = gcLookAtControllerTemplate::New(pool, &entityTemplate);
+    lookAt->SetLookAt(0);
+    entityTemplate.GetPartialControllers().Add(lookAt);
 }
 
 gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const gcEnumeration* data)
@@ -84,6 +124,7 @@ gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const g
         entityTemplate->GetVariables().Add(variables);
         entityTemplate->GetTimeSinceSets().SetSize(1, handle);
         entityTemplate->GetRelationshipSets().SetSize(1, handle);
+        entityTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(AddLookAtModel(map)));
         AddControllers(pool, *entityTemplate);
         entityTemplate->Reset(pool, false); // the sets' values follow their enumerations
         variables->SetValue(0, 10.0f);

@@ -7,7 +7,9 @@
 // Dynamic instances of them live in the game's "Dynamic Instances" pool. Each crate has two
 // primary controllers whose state replicates with it, fController (the first, whose template
 // holds an animation set of kAnimations configs and an attack set of one attack) and a
-// rigid-body controller, and a partial body controller on slot 0 with sets of the same sizes.
+// rigid-body controller, a partial body controller on slot 0 with sets of the same sizes, and
+// a look-at controller on the one look-at entry of the crate's model, whose mesh has the nodes
+// "Root" and "Head".
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
@@ -43,6 +45,7 @@ class EntityScene {
 public:
     static constexpr int kNumTemplates = 2;
     static constexpr int kAnimations = 2;
+    static constexpr int kLookAtPartial = 1; // the crate's look-at controller among its partial ones
 
     // The map in game's "Map" pool, running; null map when the pools or the configuration
     // refuse.

@@ -22,13 +22,6 @@ mFilter::LowPass4Const ConstOfPole(float pole)
     return c;
 }
 
-mQuat AxisAngle(const mVec3& axis, float degrees)
-{
-    mQuat q;
-    q.SetAxisAngle(axis, degrees);
-    return q;
-}
-
 } // namespace
 
 TEST(mFilterTest, OneStepBlendsMoveByTheFactor)
@@ -51,10 +44,10 @@ TEST(mFilterTest, OneStepBlendsMoveByTheFactor)
     EXPECT_EQ(Bits(v3.pad), 0u);
 
     const mQuat from = mQuat::Identity();
-    const mQuat to = AxisAngle(mVec3::ZAxis(), 90.0f);
+    const mQuat to = QuatOfAxisAngle(mVec3::ZAxis(), 90.0f);
     mQuat q;
     mFilter::LowPass(0.5f, to, from, &q);
-    EXPECT_TRUE(Near(q, AxisAngle(mVec3::ZAxis(), 45.0f), 1e-6f)) << "slerp from the current rotation";
+    EXPECT_TRUE(Near(q, QuatOfAxisAngle(mVec3::ZAxis(), 45.0f), 1e-6f)) << "slerp from the current rotation";
     q = from;
     mFilter::LowPass(1.0f, to, q, &q);
     EXPECT_TRUE(Near(q, to, 1e-6f)) << "the current value may be the output";
@@ -145,7 +138,7 @@ TEST(mFilterTest, StepInputConvergesToTheTarget)
 
         mFilter::LowPass4Quat rotation;
         rotation.Reset(mQuat::Identity());
-        const mQuat turned = AxisAngle(mVec3(0.0f, 0.6f, 0.8f), 70.0f);
+        const mQuat turned = QuatOfAxisAngle(mVec3(0.0f, 0.6f, 0.8f), 70.0f);
         mQuat q;
         for (int step = 0; step < 400; ++step) {
             rotation.Filter(weights, turned, &q);
@@ -192,7 +185,7 @@ TEST(mFilterTest, AddEstimateShiftsWithoutFiltering)
 
     mFilter::LowPass4Quat rotation;
     rotation.Reset(mQuat::Identity());
-    const mQuat turned = AxisAngle(mVec3::XAxis(), 30.0f);
+    const mQuat turned = QuatOfAxisAngle(mVec3::XAxis(), 30.0f);
     rotation.AddEstimate(turned);
     EXPECT_EQ(rotation.GetSample(0).w, turned.w);
     EXPECT_EQ(rotation.GetSample(1).w, 1.0f);
@@ -209,7 +202,7 @@ TEST(mFilterTest, QuatFilterKeepsASteadyRotation)
     EXPECT_EQ(q.z, 0.0f);
     EXPECT_EQ(q.w, 1.0f);
 
-    const mQuat turned = AxisAngle(mVec3(0.0f, 0.6f, 0.8f), 120.0f);
+    const mQuat turned = QuatOfAxisAngle(mVec3(0.0f, 0.6f, 0.8f), 120.0f);
     rotation.Reset(turned);
     rotation.Filter(ConstOfPole(0.5f), turned, &q);
     EXPECT_TRUE(Near(q, turned, 1e-6f));
@@ -222,7 +215,7 @@ TEST(mFilterTest, Vec3XformCarriesTheSamplesAsPoints)
     vector.AddEstimate(mVec3(0.0f, 2.0f, 0.0f));
 
     mOCS f;
-    f.basis.SetQuat(AxisAngle(mVec3::ZAxis(), 90.0f));
+    f.basis.SetQuat(QuatOfAxisAngle(mVec3::ZAxis(), 90.0f));
     f.origin = mVec3(10.0f, 20.0f, 30.0f);
     vector.Xform(f);
 

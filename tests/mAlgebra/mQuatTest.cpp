@@ -5,13 +5,6 @@
 
 namespace {
 
-mQuat AxisAngle(const mVec3& axis, float degrees)
-{
-    mQuat q;
-    q.SetAxisAngle(axis, degrees);
-    return q;
-}
-
 mBasis BasisOf(const mQuat& q)
 {
     mBasis b;
@@ -57,7 +50,7 @@ TEST(mQuatTest, MultComposesAsTheBasesDo)
     // A row vector turns by b first, then by a: Y goes to Z under b = 90° about X and
     // stays there under a = 90° about Z; X is left by b and goes to Y under a.
     mQuat q;
-    q.Mult(AxisAngle(mVec3::ZAxis(), 90.0f), AxisAngle(mVec3::XAxis(), 90.0f));
+    q.Mult(QuatOfAxisAngle(mVec3::ZAxis(), 90.0f), QuatOfAxisAngle(mVec3::XAxis(), 90.0f));
     mVec3 v;
     v.Xform(mVec3::YAxis(), q);
     EXPECT_TRUE(Near(v, mVec3::ZAxis(), 1e-6f));
@@ -107,7 +100,7 @@ TEST(mQuatTest, AxisAngleRoundTripNegatesBothAndIdentityHasAFixedAxis)
     EXPECT_EQ(axis, mVec3::ZAxis());
     EXPECT_EQ(degrees, 0.0f);
 
-    AxisAngle(mVec3::ZAxis(), 90.0f).GetAxisAngle(&axis, &degrees);
+    QuatOfAxisAngle(mVec3::ZAxis(), 90.0f).GetAxisAngle(&axis, &degrees);
     EXPECT_TRUE(Near(axis, mVec3(0.0f, 0.0f, -1.0f), 1e-6f));
     EXPECT_NEAR(degrees, -90.0f, 1e-4f);
 
@@ -115,7 +108,7 @@ TEST(mQuatTest, AxisAngleRoundTripNegatesBothAndIdentityHasAFixedAxis)
     for (int i = 0; i < 20; ++i) {
         const mVec3 a = random.UnitVector();
         const float angle = random.Uniform(1.0f, 179.0f);
-        AxisAngle(a, angle).GetAxisAngle(&axis, &degrees);
+        QuatOfAxisAngle(a, angle).GetAxisAngle(&axis, &degrees);
         mVec3 negated;
         negated.Negate(a);
         EXPECT_TRUE(Near(axis, negated, 1e-3f));
@@ -131,7 +124,7 @@ TEST(mQuatTest, AxisAngleOfDegenerateQuaternionsIsFinite)
     };
     const Case cases[] = {
         { mQuat(0.0f, 0.0f, 0.0f, -1.0f), -360.0f }, // a whole turn: no vector part
-        { AxisAngle(mVec3::XAxis(), 360.0f), -360.0f }, // w rounds to -1 beside a tiny vector part
+        { QuatOfAxisAngle(mVec3::XAxis(), 360.0f), -360.0f }, // w rounds to -1 beside a tiny vector part
         { mQuat(0.0f, 0.0f, 0.0f, 1.00009f), 0.0f }, // within the identity tolerance
         { mQuat(0.0f, 0.0f, 0.0f, 2.0f), 0.0f },     // too long: 1 - w² < 0
     };
@@ -174,16 +167,16 @@ TEST(mQuatTest, HeadingPitchRollMatchTheBasisAndReadBack)
 
 TEST(mQuatTest, SlerpFollowsTheShortArc)
 {
-    const mQuat a = AxisAngle(mVec3::ZAxis(), 20.0f);
-    const mQuat b = AxisAngle(mVec3::ZAxis(), 100.0f);
+    const mQuat a = QuatOfAxisAngle(mVec3::ZAxis(), 20.0f);
+    const mQuat b = QuatOfAxisAngle(mVec3::ZAxis(), 100.0f);
     mQuat q;
     for (const float t : { 0.0f, 0.3f, 1.0f, 0.7f }) {
         q.Slerp(a, b, t);
-        EXPECT_TRUE(Near(q, AxisAngle(mVec3::ZAxis(), 20.0f + 80.0f * t), 1e-6f)) << t;
+        EXPECT_TRUE(Near(q, QuatOfAxisAngle(mVec3::ZAxis(), 20.0f + 80.0f * t), 1e-6f)) << t;
     }
     const mQuat negatedB(-b.x, -b.y, -b.z, -b.w);
     q.Slerp(a, negatedB, 0.5f);
-    EXPECT_TRUE(Near(q, AxisAngle(mVec3::ZAxis(), 60.0f), 1e-6f)) << "the same rotation, the short way";
+    EXPECT_TRUE(Near(q, QuatOfAxisAngle(mVec3::ZAxis(), 60.0f), 1e-6f)) << "the same rotation, the short way";
 
     q.Slerp(a, a, 0.37f);
     EXPECT_EQ(q.x, a.x);
@@ -192,7 +185,7 @@ TEST(mQuatTest, SlerpFollowsTheShortArc)
     q.Slerp(a, negatedA, 0.5f);
     EXPECT_TRUE(Near(q, a, 1e-7f)) << "flipped onto a, then blended linearly";
 
-    const mQuat close = AxisAngle(mVec3::ZAxis(), 20.5f);
+    const mQuat close = QuatOfAxisAngle(mVec3::ZAxis(), 20.5f);
     q.Slerp(a, close, 0.5f);
     EXPECT_TRUE(Near(q, mQuat(0.5f * (a.x + close.x), 0.5f * (a.y + close.y), 0.5f * (a.z + close.z),
                               0.5f * (a.w + close.w)),
@@ -232,8 +225,8 @@ TEST(mQuatTest, SlerpFastStaysWithinFloatStepsOfSlerp)
         EXPECT_TRUE(SameBits(q, a)) << i;
     }
 
-    const mQuat a = AxisAngle(mVec3::ZAxis(), 20.0f);
-    const mQuat close = AxisAngle(mVec3::ZAxis(), 20.5f);
+    const mQuat a = QuatOfAxisAngle(mVec3::ZAxis(), 20.0f);
+    const mQuat close = QuatOfAxisAngle(mVec3::ZAxis(), 20.5f);
     mQuat q;
     q.SlerpFast(a, close, 0.5f);
     EXPECT_TRUE(Near(q, mQuat(0.5f * (a.x + close.x), 0.5f * (a.y + close.y), 0.5f * (a.z + close.z),
@@ -276,7 +269,7 @@ TEST(mQuatTest, ExpUndoesLogN)
     q.Exp(q);
     EXPECT_TRUE(Near(q, mQuat::Identity(), 0.0f));
 
-    q.LogN(AxisAngle(mVec3::XAxis(), 90.0f));
+    q.LogN(QuatOfAxisAngle(mVec3::XAxis(), 90.0f));
     EXPECT_NEAR(q.x, -0.78539816f, 1e-6f) << "half the angle along the stored (negated) axis";
 
     mTestRandom random(9);

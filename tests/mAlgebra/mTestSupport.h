@@ -117,6 +117,14 @@ inline ::testing::AssertionResult Near(const mBox& actual, const mBox& expected,
     return Near(actual.max, expected.max, tolerance) << " (max corner)";
 }
 
+// The rotation of degrees about axis, as a quaternion.
+inline mQuat QuatOfAxisAngle(const mVec3& axis, float degrees)
+{
+    mQuat q;
+    q.SetAxisAngle(axis, degrees);
+    return q;
+}
+
 inline bool IsFinite(const mVec3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Writes a data file through write(cFile&) and reads it into target; the result of Read.
 template <typename Writer>
@@ -22,6 +23,13 @@ bool ReadBackFrom(const TemporaryDataFolder& folder, Writer&& write, cBase& targ
     cFile in;
     EXPECT_TRUE(in.Open(path.c_str()));
     return target.Read(in, nullptr);
+}
+
+// A reference visit's callback that appends each object it is given to the std::vector<cBase*>
+// its context points at.
+inline void CollectReference(cBase* /*referrer*/, cBase* object, void* context)
+{
+    static_cast<std::vector<cBase*>*>(context)->push_back(object);
 }
 
 inline bool RoundTrip(const TemporaryDataFolder& folder, const cBase& source, cBase& target)

@@ -12,7 +12,7 @@
 
 // Test classes, ids 730 and 732, beside tNozzle (736):
 //   tHose (730) : cNamed     holds the array under test, so the array lies in a pool
-//   tCap (732) : cNamed      nothing of its own
+//   tArrayCap (732) : cNamed      nothing of its own
 namespace {
 
 class tHose : public cReflected<tHose, cNamed> {
@@ -24,11 +24,11 @@ public:
     cBaseArrayT<cNamed> parts {this};
 };
 
-class tCap : public cReflected<tCap, cNamed> {
+class tArrayCap : public cReflected<tArrayCap, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 732};
 
-    explicit tCap(cBase* owner) : cReflected(owner) {}
+    explicit tArrayCap(cBase* owner) : cReflected(owner) {}
 };
 
 class cBaseArrayTest : public ::testing::Test {
@@ -119,7 +119,7 @@ TEST_F(cBaseArrayTest, AssignmentCopiesEveryElementIntoTheArraysPoolWithItsOwner
 {
     m_hose->parts.Add(Nozzle(4.0f));
     m_hose->parts.Add(nullptr);
-    m_hose->parts.Add(tCap::New(&m_pool, nullptr));
+    m_hose->parts.Add(tArrayCap::New(&m_pool, nullptr));
 
     tHose* const copy = tHose::New(&m_pool, nullptr);
     copy->parts.Add(Nozzle(9.0f)); // replaced by the assignment
@@ -129,7 +129,7 @@ TEST_F(cBaseArrayTest, AssignmentCopiesEveryElementIntoTheArraysPoolWithItsOwner
     EXPECT_NE(copy->parts.Get(0), m_hose->parts.Get(0));
     EXPECT_EQ(Flows(copy->parts), (std::vector<float> {4.0f, -1.0f, -1.0f}));
     EXPECT_EQ(copy->parts.Get(1), nullptr);
-    EXPECT_TRUE(copy->parts.Get(2)->IsExactlyA(tCap::Type()));
+    EXPECT_TRUE(copy->parts.Get(2)->IsExactlyA(tArrayCap::Type()));
     for (int i : {0, 2}) {
         EXPECT_EQ(copy->parts.Get(i)->GetOwner(), copy);
         EXPECT_EQ(cMemPool::GetPoolFromPtr(copy->parts.Get(i)), &m_pool);
@@ -143,7 +143,7 @@ TEST_F(cBaseArrayTest, StoredFormRoundTripsKeepingElementsOfTheSameType)
     const std::string path = folder.Path("hose.dat");
     m_hose->parts.Add(Nozzle(1.5f));
     m_hose->parts.Add(nullptr);
-    m_hose->parts.Add(tCap::New(&m_pool, nullptr));
+    m_hose->parts.Add(tArrayCap::New(&m_pool, nullptr));
     WriteDataFile(path, [&](cFile& file) {
         cWriteBlock block(file, 1);
         m_hose->parts.Write(block);
@@ -167,7 +167,7 @@ TEST_F(cBaseArrayTest, StoredFormRoundTripsKeepingElementsOfTheSameType)
     EXPECT_EQ(read->parts.Get(0), kept);
     EXPECT_EQ(Flows(read->parts), (std::vector<float> {1.5f, -1.0f, -1.0f}));
     EXPECT_EQ(read->parts.Get(1), nullptr);
-    EXPECT_TRUE(read->parts.Get(2)->IsExactlyA(tCap::Type()));
+    EXPECT_TRUE(read->parts.Get(2)->IsExactlyA(tArrayCap::Type()));
     EXPECT_EQ(read->parts.Get(2)->GetOwner(), read);
     delete read;
 }

@@ -499,16 +499,16 @@ TEST(cReadBlockTest, RandomlyDamagedFilesNeverReadOutsideTheirData)
 }
 
 // Embedded objects. Test classes, ids 710 to 712:
-//   tValve (710) : cNamed   a pressure and the cNamed block inside a block of version 3
+//   tReadValve (710) : cNamed   a pressure and the cNamed block inside a block of version 3
 //   tGauge (711) : cNamed   nothing of its own
 //   tFitting (712) : cNamed abstract
 namespace {
 
-class tValve : public cReflected<tValve, cNamed> {
+class tReadValve : public cReflected<tReadValve, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tValve", .friendlyName = "Valve", .id = 710};
 
-    explicit tValve(cBase* owner) : cReflected(owner) {}
+    explicit tReadValve(cBase* owner) : cReflected(owner) {}
 
     void Write(cFile& file) const override
     {
@@ -563,7 +563,7 @@ struct EmbeddedFile {
 
 } // namespace
 
-template class cReflected<tValve, cNamed>;
+template class cReflected<tReadValve, cNamed>;
 template class cReflected<tGauge, cNamed>;
 template class cReflected<tFitting, cNamed>;
 
@@ -571,8 +571,8 @@ TEST(cReadBlockTest, ObjectWrittenWithWriteBaseReadsBackIntoThePool)
 {
     EmbeddedFile file;
     cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
-    tValve owner(nullptr);
-    tValve valve(nullptr);
+    tReadValve owner(nullptr);
+    tReadValve valve(nullptr);
     valve.SetName("Relief");
     valve.pressure = 6.5f;
     WriteOuterBlock(file.path, [&](cWriteBlock& block) {
@@ -587,11 +587,11 @@ TEST(cReadBlockTest, ObjectWrittenWithWriteBaseReadsBackIntoThePool)
         EXPECT_TRUE(block.ReadBase(&pool, &owner, none));
     }), kOuterSentinel);
     ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(read->IsExactlyA(tValve::Type()));
+    EXPECT_TRUE(read->IsExactlyA(tReadValve::Type()));
     EXPECT_EQ(read->GetOwner(), &owner);
     EXPECT_EQ(cMemPool::GetPoolFromPtr(read), &pool);
-    EXPECT_STREQ(static_cast<tValve*>(read)->GetName(), "Relief");
-    EXPECT_EQ(static_cast<tValve*>(read)->pressure, 6.5f);
+    EXPECT_STREQ(static_cast<tReadValve*>(read)->GetName(), "Relief");
+    EXPECT_EQ(static_cast<tReadValve*>(read)->pressure, 6.5f);
     EXPECT_EQ(none, nullptr);
     delete read;
 }
@@ -600,15 +600,15 @@ TEST(cReadBlockTest, HeldObjectOfTheStoredTypeIsKeptAnotherIsReplaced)
 {
     EmbeddedFile file;
     cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
-    tValve owner(nullptr);
-    tValve valve(nullptr);
+    tReadValve owner(nullptr);
+    tReadValve valve(nullptr);
     valve.pressure = 2.0f;
     WriteOuterBlock(file.path, [&](cWriteBlock& block) {
         block.WriteBase(&valve);
         block.WriteBase(&valve);
     });
     cStaticMemPool otherPool("cReadBlockTest other", 16 * 1024, 0);
-    cBase* const kept = tValve::New(&otherPool, nullptr);
+    cBase* const kept = tReadValve::New(&otherPool, nullptr);
     cBase* same = kept;
     cBase* replaced = tGauge::New(&pool, nullptr);
     ASSERT_NE(kept, nullptr);
@@ -619,9 +619,9 @@ TEST(cReadBlockTest, HeldObjectOfTheStoredTypeIsKeptAnotherIsReplaced)
     }), kOuterSentinel);
     EXPECT_EQ(same, kept); // same address, same pool, its owner untouched
     EXPECT_EQ(same->GetOwner(), nullptr);
-    EXPECT_EQ(static_cast<tValve*>(same)->pressure, 2.0f);
+    EXPECT_EQ(static_cast<tReadValve*>(same)->pressure, 2.0f);
     ASSERT_NE(replaced, nullptr);
-    EXPECT_TRUE(replaced->IsExactlyA(tValve::Type()));
+    EXPECT_TRUE(replaced->IsExactlyA(tReadValve::Type()));
     EXPECT_EQ(replaced->GetOwner(), &owner);
     delete same;
     delete replaced;
@@ -631,7 +631,7 @@ TEST(cReadBlockTest, ObjectsThatCannotBeCreatedAreSkippedAndTheReadFails)
 {
     EmbeddedFile file;
     cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
-    tValve owner(nullptr);
+    tReadValve owner(nullptr);
     const unsigned int ids[] = {
         0, // never a class
         749, // inside the table, registered by nobody
@@ -642,7 +642,7 @@ TEST(cReadBlockTest, ObjectsThatCannotBeCreatedAreSkippedAndTheReadFails)
     for (const unsigned int id : ids) {
         WriteOuterBlock(file.path, [&](cWriteBlock& block) { WriteForeignObject(block, id); });
         const LogCapture log;
-        cBase* held = tValve::New(&pool, nullptr);
+        cBase* held = tReadValve::New(&pool, nullptr);
         EXPECT_EQ(ReadOuterBlock(file.path, [&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&pool, &owner, held)); }),
             kOuterSentinel)
             << id;
@@ -657,7 +657,7 @@ TEST(cReadBlockTest, SkipBaseStepsOverObjectsOfAnyType)
 {
     EmbeddedFile file;
     cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
-    tValve valve(nullptr);
+    tReadValve valve(nullptr);
     WriteOuterBlock(file.path, [&](cWriteBlock& block) {
         block.WriteBase(&valve);
         block.WriteBase(nullptr);
@@ -678,7 +678,7 @@ TEST(cReadBlockTest, SkipBaseStepsOverObjectsOfAnyType)
 TEST(cReadBlockTest, PoolThatRefusesTheObjectLeavesNullAndTheDataSkipped)
 {
     EmbeddedFile file;
-    tValve valve(nullptr);
+    tReadValve valve(nullptr);
     WriteOuterBlock(file.path, [&](cWriteBlock& block) { block.WriteBase(&valve); });
     cDynamicMemPool empty("cReadBlockTest empty", 0, 0); // no memory
     const LogCapture log;

@@ -193,7 +193,7 @@ struct Plain : cMemPoolAllocated {
     int value = 7;
 };
 
-struct alignas(64) Wide : cMemPoolAllocated {
+struct alignas(64) WidePoolObject : cMemPoolAllocated {
     uint8_t bytes[100] = {};
 };
 
@@ -209,7 +209,7 @@ TEST_F(cMemPoolTest, ClassOperatorsAllocateAlignedInThePoolAndDeleteIntoIt)
     cMemAllocator* const allocator = pool.GetAllocator();
 
     Plain* const plain = new (&pool, __FILE__, __LINE__) Plain;
-    Wide* const wide = new (&pool, __FILE__, __LINE__) Wide;
+    WidePoolObject* const wide = new (&pool, __FILE__, __LINE__) WidePoolObject;
     Counted* const array = new (&pool, __FILE__, __LINE__) Counted[5];
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(wide, nullptr);

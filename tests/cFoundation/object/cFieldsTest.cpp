@@ -104,6 +104,51 @@ public:
     explicit tCap(cBase* owner) : cReflected(owner) {}
 };
 
+// Two arrays under one count, a form of its own; the gate's OnRead finishes the gate's block only.
+class tLatch : public cReflected<tLatch, tGate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tLatch", .friendlyName = "Latch", .id = 675};
+    static constexpr unsigned int kVersion = 1;
+    static constexpr int kPins = 3;
+    static const cFields& Fields();
+
+    explicit tLatch(cBase* owner) : cReflected(owner) {}
+
+    bool pinSet[kPins] = {};
+    int32_t pinDepth[kPins] = {}; // millimetres
+
+private:
+    void WritePins(cWriteBlock& block) const
+    {
+        block.Write(kPins);
+        for (int pin = 0; pin < kPins; ++pin) {
+            block.Write(pinSet[pin]);
+            block.Write(pinDepth[pin]);
+        }
+    }
+    bool ReadPins(cReadBlock& block)
+    {
+        int count = 0;
+        block.Read(count);
+        if (count != kPins) {
+            return false;
+        }
+        for (int pin = 0; pin < kPins; ++pin) {
+            block.Read(pinSet[pin]);
+            block.Read(pinDepth[pin]);
+        }
+        return true;
+    }
+};
+
+const cFields& tLatch::Fields()
+{
+    static const cFieldTable<1> s_fields("Latch", tGate::Properties(), {
+        cStoredForm<&tLatch::WritePins, &tLatch::ReadPins>(),
+    });
+    return s_fields;
+}
+
 // The valve's block as version writes it.
 void WriteValveBlock(cFile& file, unsigned int version, int32_t pressure, float rate)
 {
@@ -211,6 +256,26 @@ TEST_F(cFieldsTest, ClassWithoutFieldsReadsItsEmptyBlockBack)
         path, [&](cFile& file) { cap.Write(file); }, [&](cFile& file) { return read.Read(file, nullptr); }));
     EXPECT_EQ(read.pressure, 5);
     EXPECT_EQ(read.rate, 0.25f);
+}
+
+// A stored form reads back through the class's own functions; the base's OnRead runs once,
+// for the base's block.
+TEST_F(cFieldsTest, StoredFormReadsBackAndTheBasesOnReadRunsForItsOwnBlock)
+{
+    tLatch latch(nullptr);
+    latch.turns = 7;
+    latch.pinSet[1] = true;
+    latch.pinDepth[2] = 12;
+    const std::string path = m_folder.Path("latch.dat");
+    tLatch read(nullptr);
+    ASSERT_TRUE(WriteThenReadInOuterBlock(
+        path, [&](cFile& file) { latch.Write(file); }, [&](cFile& file) { return read.Read(file, nullptr); }));
+    EXPECT_EQ(read.turns, 7);
+    EXPECT_TRUE(read.pinSet[1]);
+    EXPECT_FALSE(read.pinSet[0]);
+    EXPECT_EQ(read.pinDepth[2], 12);
+    EXPECT_EQ(read.readVersion, tGate::kVersion);
+
 }
 
 // The gate's groups chain "Lock" to "Gate" to the valve's; a class without fields shows its

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-// Test classes, ids 740 to 742: tHydrant : cNamed with two groups, tValve : cNamed without
+// Test classes, ids 740 to 742: tHydrant : cNamed with two groups, tGroupValve : cNamed without
 // groups of its own, tPump : cNamed whose group is first asked for by several threads.
 
 namespace {
@@ -38,10 +38,10 @@ public:
     bool m_bPainted = true;
 };
 
-class tValve : public cReflected<tValve, cNamed> {
+class tGroupValve : public cReflected<tGroupValve, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tValve", .friendlyName = "Valve", .id = 741};
-    explicit tValve(cBase* owner) : cReflected(owner) {}
+    explicit tGroupValve(cBase* owner) : cReflected(owner) {}
 };
 
 class tPump : public cReflected<tPump, cNamed> {
@@ -76,7 +76,7 @@ std::vector<std::string> Walk(const cPropertyGroup* group)
 } // namespace
 
 template class cReflected<tHydrant, cNamed>;
-template class cReflected<tValve, cNamed>;
+template class cReflected<tGroupValve, cNamed>;
 template class cReflected<tPump, cNamed>;
 
 TEST(cPropertyGroupTest, NamedGroupIsGeneralWithTheOneNameRecordAndEndsTheChain)
@@ -110,8 +110,8 @@ TEST(cPropertyGroupTest, DerivedGroupsListTheirOwnRecordsFirstThenTheBaseChain)
     EXPECT_EQ(tHydrant::Properties()->GetParent()->GetParent(), cNamed::Properties());
 
     // A class without groups of its own offers its base's.
-    EXPECT_EQ(tValve::Properties(), cNamed::Properties());
-    EXPECT_EQ(tValve(nullptr).GetProperties(), cNamed::Properties());
+    EXPECT_EQ(tGroupValve::Properties(), cNamed::Properties());
+    EXPECT_EQ(tGroupValve(nullptr).GetProperties(), cNamed::Properties());
 }
 
 TEST(cPropertyGroupTest, RecordsAreFoundByNameAlongTheChainWithTheirRanges)
@@ -140,8 +140,8 @@ TEST(cPropertyGroupTest, RecordsAreFoundByNameAlongTheChainWithTheirRanges)
 
 TEST(cPropertyGroupTest, NameRecordWritesTheNameAndTellsTheObject)
 {
-    struct tCounted : tValve {
-        using tValve::tValve;
+    struct tCounted : tGroupValve {
+        using tGroupValve::tGroupValve;
         int changes = 0;
         void OnNameChanged() override { ++changes; }
     };

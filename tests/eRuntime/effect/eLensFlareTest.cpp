@@ -28,10 +28,10 @@
 namespace {
 
 // Every ray meets a wall of surface bits wallMask; a cast whose mask shares none passes.
-class WallWalk : public eRayCastWalk {
+class FlareWallWalk : public eRayCastWalk {
 public:
-    WallWalk() : m_previous(Install(this)) {}
-    ~WallWalk() { Install(m_previous); }
+    FlareWallWalk() : m_previous(Install(this)) {}
+    ~FlareWallWalk() { Install(m_previous); }
 
     bool Walk(eRayCast& cast, const eWorld* /*world*/, const eRoom* /*hintRoom*/) override
     {
@@ -117,7 +117,7 @@ protected:
     eLensFlare flare {nullptr};
     eCamera camera;
     eCamera screen;
-    WallWalk walls;
+    FlareWallWalk walls;
     uint32_t previousFlags = 0;
 };
 
@@ -161,7 +161,7 @@ TEST_F(eLensFlareTest, ALightAtTheCentreDrawsEverySpriteThereAtFullFade)
         EXPECT_NEAR(Roll(drawn.frame), 0.0f, 1e-4f);
     }
     ASSERT_EQ(walls.casts.size(), 1u);
-    const WallWalk::Cast& cast = walls.casts[0];
+    const FlareWallWalk::Cast& cast = walls.casts[0];
     EXPECT_NEAR(cast.origin.y, 0.1f, 1e-5f) << "a tenth of a metre toward the light";
     EXPECT_NEAR(cast.direction.y, 1.0f, 1e-5f);
     EXPECT_NEAR(cast.length, 1024.0f, 1e-2f);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kCursorWhite = 0xFFFFFFFFu;
 
 // A cursor sprite and a drag material, live, drawn into the recording vertex stream; the
 // vertices a draw wrote are read back from the stream. The device states start at rest.
@@ -73,7 +73,7 @@ TEST_F(eInputDrawTest, DragBoxIsFourLinesAroundTheDraggedCorners)
     ASSERT_EQ(v.size(), 8u);
     const float corners[8][2] = {{10, 10}, {10, 30}, {10, 30}, {4, 30}, {4, 30}, {4, 10}, {4, 10}, {10, 10}};
     for (size_t i = 0; i < v.size(); ++i) {
-        ExpectCorner(v[i], corners[i][0], corners[i][1], 0.0f, 0.0f, kWhite);
+        ExpectCorner(v[i], corners[i][0], corners[i][1], 0.0f, 0.0f, kCursorWhite);
     }
     EXPECT_EQ(eMaterial::GetLastMaterial(), m_material);
     // Without a material that resolves, or once the drag ended, nothing is drawn.

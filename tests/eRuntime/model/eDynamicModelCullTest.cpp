@@ -17,15 +17,15 @@
 namespace {
 
 // What one record says of the model's draw.
-struct Drawn {
+struct DrawnMesh {
     int material; // the mesh material index
     const eMaterial* drawnWith;
     float opacity;
     uint16_t fadeFlags; // 0x10 and 0x20 of the sort flags
-    bool operator==(const Drawn&) const = default;
+    bool operator==(const DrawnMesh&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Drawn& drawn)
+std::ostream& operator<<(std::ostream& out, const DrawnMesh& drawn)
 {
     return out << "{material " << drawn.material << ", opacity " << drawn.opacity << ", flags " << drawn.fadeFlags
                << "}";
@@ -53,9 +53,9 @@ protected:
             overrides, 1.0f);
     }
 
-    std::vector<Drawn> Records() const
+    std::vector<DrawnMesh> Records() const
     {
-        std::vector<Drawn> out;
+        std::vector<DrawnMesh> out;
         for (int i = 0; i < m_bins->GetDrawInfoCount(); ++i) {
             const eDrawInfo& record = m_bins->GetDrawInfo(i);
             EXPECT_EQ(record.geom, m_scene.model);
@@ -96,7 +96,7 @@ protected:
 TEST_F(eDynamicModelCullTest, EachMeshMaterialGetsARecordOfItsSetMaterial)
 {
     Cull();
-    const std::vector<Drawn> expected = {
+    const std::vector<DrawnMesh> expected = {
         {0, Material(0, 0), 1.0f, 0}, {1, Material(0, 1), 1.0f, 0}, {2, Material(0, 2), 1.0f, 0}};
     EXPECT_EQ(Records(), expected);
 }
@@ -129,7 +129,7 @@ TEST_F(eDynamicModelCullTest, OverridesReplaceEveryMaterialOrStopTheCull)
     m_scene.Register(sprite);
     const cHandleT<eMaterial> modelOverride[] = {cHandleT<eMaterial>(sprite), cHandleT<eMaterial>(model)};
     Cull(eGeomMtl::kCullNormal, 2, modelOverride);
-    const std::vector<Drawn> overridden = {{0, model, 1.0f, 0}, {1, model, 1.0f, 0}, {2, model, 1.0f, 0}};
+    const std::vector<DrawnMesh> overridden = {{0, model, 1.0f, 0}, {1, model, 1.0f, 0}, {2, model, 1.0f, 0}};
     EXPECT_EQ(Records(), overridden);
 
     // A list that holds no model material draws nothing of the model.
@@ -200,10 +200,10 @@ TEST_F(eDynamicModelCullTest, AMaterialSetTransitionCrossFadesBothSets)
             return;
         }
         Cull();
-        const std::vector<Drawn> records = Records();
+        const std::vector<DrawnMesh> records = Records();
         ASSERT_EQ(records.size(), 6u);
-        EXPECT_EQ(records[0], (Drawn {0, Material(0, 0), c.current, eDrawInfo::kSortTranslucent}));
-        EXPECT_EQ(records[1], (Drawn {0, Material(1, 0), c.pending, c.pendingFlags}));
+        EXPECT_EQ(records[0], (DrawnMesh {0, Material(0, 0), c.current, eDrawInfo::kSortTranslucent}));
+        EXPECT_EQ(records[1], (DrawnMesh {0, Material(1, 0), c.pending, c.pendingFlags}));
     }
 }
 
@@ -218,10 +218,10 @@ TEST_F(eDynamicModelCullTest, TwoShadowVolumeMaterialsDoNotCrossFade)
         return;
     }
     Cull();
-    const std::vector<Drawn> records = Records();
+    const std::vector<DrawnMesh> records = Records();
     ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[0], (Drawn {0, Material(0, 0), 1.0f, 0}));
-    EXPECT_EQ(records[1], (Drawn {1, Material(0, 1), 0.5f, eDrawInfo::kSortTranslucent}));
+    EXPECT_EQ(records[0], (DrawnMesh {0, Material(0, 0), 1.0f, 0}));
+    EXPECT_EQ(records[1], (DrawnMesh {1, Material(0, 1), 0.5f, eDrawInfo::kSortTranslucent}));
 }
 
 TEST_F(eDynamicModelCullTest, ExtraPassesFollowTheSecondPassFadeUnlessTheyMayNotFade)
@@ -267,7 +267,7 @@ TEST_F(eDynamicModelCullTest, ADynamicLightPassTakesOnlyMaterialsThatReceiveIt)
 {
     m_scene.materials[1]->SetGeometryCullFlag(eGeomMtl::kCullReceiveDynamicLight, true);
     Cull(eGeomMtl::kCullReceiveDynamicLight);
-    const std::vector<Drawn> records = Records();
+    const std::vector<DrawnMesh> records = Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].material, 1);
 }

@@ -25,9 +25,9 @@ MeshParts RigidParts()
 }
 
 // A mesh whose data did not load: a placeholder that keeps its reference.
-class tFailedMesh : public eDynamicMesh {
+class tFailedDynamicMesh : public eDynamicMesh {
 public:
-    tFailedMesh() : eDynamicMesh(nullptr) { SetFlag(kFlag_LoadFailed, true); }
+    tFailedDynamicMesh() : eDynamicMesh(nullptr) { SetFlag(kFlag_LoadFailed, true); }
 };
 
 std::vector<uint32_t> Colors(const eStaticModelColorStream& stream)
@@ -143,7 +143,7 @@ TEST_F(eDynamicModelTest, ResettingAgainKeepsTheControllers)
 
 TEST_F(eDynamicModelTest, WithoutAUsableMeshTheModelStaysEmpty)
 {
-    tFailedMesh failed;
+    tFailedDynamicMesh failed;
     m_scene.Register(&failed);
     struct Case {
         const char* what;

@@ -22,7 +22,7 @@ namespace {
 using SParticle = eFireParticleSysSmokeSimple::SParticleSmokeSimple;
 
 // A particle material that records the per-draw step asked of it.
-class tRecordingParticleMtl : public tParticleMtl {
+class tSmokeRecordingMtl : public tParticleMtl {
 public:
     void ApplyDynamic(const eCamera& /*camera*/, const mOCS& frame, float scale, float opacity) const override
     {
@@ -104,7 +104,7 @@ protected:
     }
 
     cDynamicMemPool pool {"eFireParticleSysSmokeSimpleTest", 1024 * 1024, 0};
-    tRecordingParticleMtl material;
+    tSmokeRecordingMtl material;
     eFireParticleSysSmokeSimpleTemplate smoke;
     std::vector<eFireParticleSysSmokeSimple*> systems;
     eCamera camera;

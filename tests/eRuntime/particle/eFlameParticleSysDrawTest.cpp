@@ -27,10 +27,10 @@
 namespace {
 
 constexpr int kSize = 64;
-constexpr uint32_t kGrey = 0xFF808080u; // the target before the draw
+constexpr uint32_t kFlameTargetGrey = 0xFF808080u; // the target before the draw
 constexpr uint32_t kFlame = 0xFFF08020u; // the texel
 
-uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
+uint32_t FlamePixelAt(const std::vector<uint32_t>& pixels, int x, int y)
 {
     return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
 }
@@ -128,14 +128,14 @@ TEST_F(eFlameParticleSysDrawTest, FlamesShowWhereTheParticlesAreAndNowhereElse)
         SCOPED_TRACE(c.name);
         std::vector<uint32_t> pixels = Draw(c.from, 10, 1.0f);
         ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
-        EXPECT_TRUE(NearRGB(At(pixels, 32, 32), kFlame, 4)) << std::hex << At(pixels, 32, 32);
+        EXPECT_TRUE(NearRGB(FlamePixelAt(pixels, 32, 32), kFlame, 4)) << std::hex << FlamePixelAt(pixels, 32, 32);
         for (const auto& [x, y] : {std::pair {2, 32}, {61, 32}, {32, 2}, {32, 61}, {12, 12}, {32, 44}, {20, 32}}) {
-            EXPECT_TRUE(NearRGB(At(pixels, x, y), kGrey, 0)) << x << ", " << y;
+            EXPECT_TRUE(NearRGB(FlamePixelAt(pixels, x, y), kFlameTargetGrey, 0)) << x << ", " << y;
         }
         pixels = Draw(c.from, 10, 0.0f);
-        EXPECT_TRUE(NearRGB(At(pixels, 32, 32), kGrey, 0)) << "faded out";
+        EXPECT_TRUE(NearRGB(FlamePixelAt(pixels, 32, 32), kFlameTargetGrey, 0)) << "faded out";
         pixels = Draw(c.from, 0, 1.0f);
-        EXPECT_TRUE(NearRGB(At(pixels, 32, 32), kGrey, 0)) << "no particle yet";
+        EXPECT_TRUE(NearRGB(FlamePixelAt(pixels, 32, 32), kFlameTargetGrey, 0)) << "no particle yet";
     }
     eFireParticleSys::s_vCamForward = savedForward;
 }

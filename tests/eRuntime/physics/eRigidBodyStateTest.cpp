@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned int kAsleep = eRigidBodyState::kAsleep;
+constexpr unsigned int kAsleepFlag = eRigidBodyState::kAsleep;
 constexpr unsigned int kExact = eRigidBodyState::kExactBox;
 
 mBox BoxFrom(const mVec3& min, const mVec3& max) { return mBox(min, max); }
@@ -34,9 +34,9 @@ public:
     void Draw(const eDrawInfo& /*drawInfo*/) const override {}
 };
 
-class tSurface : public eSurface {
+class tBodySurface : public eSurface {
 public:
-    tSurface() : eSurface(nullptr) {}
+    tBodySurface() : eSurface(nullptr) {}
 };
 
 // A body of a ball of radius 1 at (1, 2, 3), owned by geometry that is in a world.
@@ -81,7 +81,7 @@ TEST(eRigidBodyStateConstructionTest, StartsAsleepWithNothingBoundAndCopiesEvery
 
     tPlacedGeom geom;
     tBallShape ball(2.0f);
-    tSurface surface;
+    tBodySurface surface;
     surface.SetGUID(cGUID(0x703, 1));
     ASSERT_TRUE(cManager::Add(&surface));
     eRigidBodyState source;
@@ -155,14 +155,14 @@ TEST_F(eRigidBodyStateTest, BoxesAreExactAsleepAndFattenedAlongTheVelocityAwake)
     const mVec3 lo(-0.1f, 0.9f, 1.9f); // the exact box grown by 0.1
     const mVec3 hi(2.1f, 3.1f, 4.1f);
     const Case cases[] = {
-        {kAsleep, mVec3(5.0f, 0.0f, 0.0f), BoxFrom(mVec3(0.0f, 1.0f, 2.0f), mVec3(2.0f, 3.0f, 4.0f))},
+        {kAsleepFlag, mVec3(5.0f, 0.0f, 0.0f), BoxFrom(mVec3(0.0f, 1.0f, 2.0f), mVec3(2.0f, 3.0f, 4.0f))},
         {0, mVec3(0.0f), BoxFrom(lo, hi)},
         {0, mVec3(2.0f, 0.0f, 0.0f), BoxFrom(lo, mVec3(2.3f, 3.1f, 4.1f))}, // 0.1 s ahead
         {0, mVec3(0.0f, 0.0f, -30.0f), BoxFrom(mVec3(-0.1f, 0.9f, 1.4f), hi)}, // at most 0.5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flags << " " << c.velocity.z);
-        m_body.SetFlagsOnOff(c.flags | (c.flags == 0 ? kExact : 0), kAsleep);
+        m_body.SetFlagsOnOff(c.flags | (c.flags == 0 ? kExact : 0), kAsleepFlag);
         m_body.SetLinearVelocity(c.velocity);
         m_body.UpdateAABB();
         const mBox box = StoredBox(m_body);
@@ -197,20 +197,20 @@ TEST_F(eRigidBodyStateTest, UpdateMarksBodiesInAWorldAndRefreshesTheBoxOnlyWhenI
     eRigidBodyState loose;
     loose.SetShape(&m_ball);
     loose.Update();
-    EXPECT_EQ(loose.GetFlags(), kAsleep);
+    EXPECT_EQ(loose.GetFlags(), kAsleepFlag);
     tPlacedGeom away;
     loose.SetGeom(&away);
     loose.Update();
-    EXPECT_EQ(loose.GetFlags(), kAsleep);
+    EXPECT_EQ(loose.GetFlags(), kAsleepFlag);
 
     // In a world but in no broadphase: marked, the box untouched.
     m_body.Update();
-    EXPECT_EQ(m_body.GetFlags(), kAsleep | eRigidBodyState::kInWorld);
+    EXPECT_EQ(m_body.GetFlags(), kAsleepFlag | eRigidBodyState::kInWorld);
     EXPECT_TRUE(StoredBox(m_body).IsEmpty());
 
     eBroadphase broadphase;
     broadphase.AddRigidBody(&m_body);
-    m_body.SetFlagsOnOff(0, kAsleep);
+    m_body.SetFlagsOnOff(0, kAsleepFlag);
     m_body.InvalidatePairs();
     m_body.Update(); // empty: recomputed
     const mBox fattened = StoredBox(m_body);
@@ -221,7 +221,7 @@ TEST_F(eRigidBodyStateTest, UpdateMarksBodiesInAWorldAndRefreshesTheBoxOnlyWhenI
     m_body.SetPosition(mVec3(1.5f, 2.0f, 3.0f)); // outside: recomputed
     EXPECT_FLOAT_EQ(StoredBox(m_body).max.x, 2.6f);
 
-    m_body.SetFlagsOnOff(kAsleep, 0); // at rest: always exact
+    m_body.SetFlagsOnOff(kAsleepFlag, 0); // at rest: always exact
     m_body.SetLocalToWorld(m_body.GetLocalToWorld(), true);
     EXPECT_FLOAT_EQ(StoredBox(m_body).max.x, 2.5f);
     EXPECT_NE(m_body.GetFlags() & kExact, 0u);

@@ -26,10 +26,10 @@
 namespace {
 
 constexpr int kBinsWindowSize = 64;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kBinBlack = 0xFF000000;
+constexpr uint32_t kBinRed = 0xFFFF0000;
+constexpr uint32_t kBinGreen = 0xFF00FF00;
+constexpr uint32_t kBinBlue = 0xFF0000FF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 
 // A rectangle of clip space in one colour, drawn with the plane programs.
@@ -88,7 +88,7 @@ protected:
     {
         eVideo::BeginFrame();
         eVideo::SetViewport(nullptr);
-        eVideo::Clear(true, true, kBlack, 1.0f, nullptr);
+        eVideo::Clear(true, true, kBinBlack, 1.0f, nullptr);
         // Equal depths draw over each other: the order alone decides.
         eVideoPlatform::SetDepthFunc(osGpuComparison::Always);
         m_queue->Draw(sort);
@@ -121,10 +121,10 @@ protected:
 // part of the earlier ones. Unsorted, the order of adding shows.
 TEST_F(eCameraBinsFrameTest, TheSortedQueueDrawsLayersInOrderAndDepthSortedRecordsBackToFront)
 {
-    const RectGeom overCentre(m_programs, mVec2(-0.5f, -0.5f), mVec2(0.5f, 0.5f), kGreen);
-    const RectGeom normalLeft(m_programs, mVec2(-1, -1), mVec2(0, 1), kRed);
+    const RectGeom overCentre(m_programs, mVec2(-0.5f, -0.5f), mVec2(0.5f, 0.5f), kBinGreen);
+    const RectGeom normalLeft(m_programs, mVec2(-1, -1), mVec2(0, 1), kBinRed);
     const RectGeom nearRight(m_programs, mVec2(0.5f, -1), mVec2(1, 1), kYellow);
-    const RectGeom farRight(m_programs, mVec2(0, -1), mVec2(1, 1), kBlue);
+    const RectGeom farRight(m_programs, mVec2(0, -1), mVec2(1, 1), kBinBlue);
     const auto queueAll = [&] {
         m_queue = std::make_unique<eCameraBins>(129, nullptr);
         m_queue->AddCamera(m_camera.get(), 0);
@@ -137,10 +137,10 @@ TEST_F(eCameraBinsFrameTest, TheSortedQueueDrawsLayersInOrderAndDepthSortedRecor
 
     queueAll();
     const std::vector<uint32_t> sorted = DrawFrame(true);
-    EXPECT_EQ(At(sorted, -0.25f, 0.25f), kGreen);
-    EXPECT_EQ(At(sorted, 0.25f, 0.25f), kGreen);
-    EXPECT_EQ(At(sorted, -0.75f, 0.75f), kRed);
-    EXPECT_EQ(At(sorted, 0.25f, 0.75f), kBlue);
+    EXPECT_EQ(At(sorted, -0.25f, 0.25f), kBinGreen);
+    EXPECT_EQ(At(sorted, 0.25f, 0.25f), kBinGreen);
+    EXPECT_EQ(At(sorted, -0.75f, 0.75f), kBinRed);
+    EXPECT_EQ(At(sorted, 0.25f, 0.75f), kBinBlue);
     EXPECT_EQ(At(sorted, 0.75f, 0.75f), kYellow);
     // Presented: the frame counted, its statistics zeroed.
     EXPECT_EQ(eVideo::GetCurFrame(), frame + 1);
@@ -149,8 +149,8 @@ TEST_F(eCameraBinsFrameTest, TheSortedQueueDrawsLayersInOrderAndDepthSortedRecor
 
     queueAll();
     const std::vector<uint32_t> inOrder = DrawFrame(false);
-    EXPECT_EQ(At(inOrder, -0.25f, 0.25f), kRed);
-    EXPECT_EQ(At(inOrder, 0.25f, 0.25f), kBlue);
-    EXPECT_EQ(At(inOrder, 0.75f, 0.75f), kBlue);
+    EXPECT_EQ(At(inOrder, -0.25f, 0.25f), kBinRed);
+    EXPECT_EQ(At(inOrder, 0.25f, 0.25f), kBinBlue);
+    EXPECT_EQ(At(inOrder, 0.75f, 0.75f), kBinBlue);
     EXPECT_EQ(eVideo::GetCurFrame(), frame + 2);
 }

@@ -45,7 +45,7 @@ void WriteFile(const fs::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes Pattern(size_t size, uint8_t seed)
+Bytes SeededBytes(size_t size, uint8_t seed)
 {
     Bytes bytes(size);
     for (size_t i = 0; i < size; ++i) {
@@ -229,7 +229,7 @@ TEST_F(eMemCardTest, RootLiesBelowTheDocumentsFolderElseTheDataFolder)
 TEST_F(eMemCardTest, WithoutARootEveryOperationReportsNotFormattedUntilFormat)
 {
     fs::remove_all(Root());
-    const Bytes data = Pattern(100, 1);
+    const Bytes data = SeededBytes(100, 1);
     EXPECT_EQ(Save("Alice", "Alice", data), eMemCard::kNotFormatted);
     EXPECT_EQ(Load("Alice", "Alice", 100).first, eMemCard::kNotFormatted);
     eMemCard::Delete("Alice", "Alice", true);
@@ -252,7 +252,7 @@ TEST_F(eMemCardTest, WithoutARootEveryOperationReportsNotFormattedUntilFormat)
 
 TEST_F(eMemCardTest, FormatEmptiesTheRootAndFailsWhereNoFolderCanBeMade)
 {
-    ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
     eMemCard::Format();
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
     EXPECT_TRUE(fs::is_directory(Root()));
@@ -282,7 +282,7 @@ TEST_F(eMemCardTest, SaveStoresVersionCRCSizeAndDataLittleEndian)
 
 TEST_F(eMemCardTest, SavesRoundTripWhateverTheirVersion)
 {
-    const Bytes data = Pattern(70000, 3); // past the file layer's buffer
+    const Bytes data = SeededBytes(70000, 3); // past the file layer's buffer
     ASSERT_EQ(Save("Alice", "Alice", data, false, 99), eMemCard::kSuccess);
     EXPECT_EQ(Load("Alice", "Alice", 70000).second, data);
     // No operation compares versions: another build's save still loads.
@@ -294,7 +294,7 @@ TEST_F(eMemCardTest, SavesRoundTripWhateverTheirVersion)
 
 TEST_F(eMemCardTest, BrokenSavesFailTheirLoadAndKeepEverythingElse)
 {
-    const Bytes data = Pattern(64, 9);
+    const Bytes data = SeededBytes(64, 9);
     const uint32_t crc = StandardCRC(data);
     Bytes flipped = data;
     flipped[40] ^= 0x10;
@@ -330,8 +330,8 @@ TEST_F(eMemCardTest, BrokenSavesFailTheirLoadAndKeepEverythingElse)
 
 TEST_F(eMemCardTest, ExistingSaveIsKeptUnlessOverwriteIsAsked)
 {
-    const Bytes first = Pattern(50, 1);
-    const Bytes second = Pattern(50, 2);
+    const Bytes first = SeededBytes(50, 1);
+    const Bytes second = SeededBytes(50, 2);
     ASSERT_EQ(Save("Alice", "Alice", first), eMemCard::kSuccess);
     EXPECT_EQ(Save("Alice", "Alice", second), eMemCard::kFileAlreadyExists);
     EXPECT_EQ(Load("Alice", "Alice", 50).second, first);
@@ -341,7 +341,7 @@ TEST_F(eMemCardTest, ExistingSaveIsKeptUnlessOverwriteIsAsked)
 
 TEST_F(eMemCardTest, SaveLargerThanTheFreeSpaceIsRefusedAndOverwritesAreCheckedToo)
 {
-    const Bytes small = Pattern(50, 1);
+    const Bytes small = SeededBytes(50, 1);
     ASSERT_EQ(Save("Alice", "Alice", small), eMemCard::kSuccess);
     // Free space never reports more than its cap, so this never fits.
     const Bytes huge(eMemCard::kFreeSpaceCap + 1, 0x5A);
@@ -363,7 +363,7 @@ TEST_F(eMemCardTest, FreeSpaceIsThatOfTheSaveRootCapped)
     fs::current_path("/proc");
     const int free = eMemCard::GetCardFreeSpace();
     const eMemCard::eStatus status = eMemCard::GetStatus();
-    const eMemCard::eStatus saved = Save("Alice", "Alice", Pattern(5000, 1));
+    const eMemCard::eStatus saved = Save("Alice", "Alice", SeededBytes(5000, 1));
     fs::current_path(current);
 
     EXPECT_EQ(status, eMemCard::kSuccess);
@@ -383,10 +383,10 @@ std::set<std::string> FolderEntries(const fs::path& folder)
 
 TEST_F(eMemCardTest, WriteFailingMidwayReportsSaveErrorAndKeepsTheOldSave)
 {
-    const Bytes old = Pattern(1000, 1);
+    const Bytes old = SeededBytes(1000, 1);
     ASSERT_EQ(Save("Alice", "Alice", old), eMemCard::kSuccess);
     const std::set<std::string> before = FolderEntries(Root() / "Alice");
-    const Bytes large = Pattern(256 * 1024, 2);
+    const Bytes large = SeededBytes(256 * 1024, 2);
     eMemCard::eStatus status;
     {
         const FileSizeLimit limit(64 * 1024, true);
@@ -401,9 +401,9 @@ TEST_F(eMemCardTest, WriteFailingMidwayReportsSaveErrorAndKeepsTheOldSave)
 
 TEST_F(eMemCardTest, ProcessKilledMidwayThroughASaveLeavesTheOldSaveLoadable)
 {
-    const Bytes old = Pattern(1000, 1);
+    const Bytes old = SeededBytes(1000, 1);
     ASSERT_EQ(Save("Alice", "Alice", old), eMemCard::kSuccess);
-    const Bytes large = Pattern(256 * 1024, 2);
+    const Bytes large = SeededBytes(256 * 1024, 2);
     // The kernel ends the process at its first write past the limit.
     EXPECT_EXIT(
         {
@@ -419,7 +419,7 @@ TEST_F(eMemCardTest, ProcessKilledMidwayThroughASaveLeavesTheOldSaveLoadable)
 
 TEST_F(eMemCardTest, FileExistsGivesTheLastWriteTimeAsFileTimeWords)
 {
-    ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
     // 2000-01-01 00:00:00 UTC and 0.5 s.
     const timespec times[2] = {{946684800, 500000000}, {946684800, 500000000}};
     ASSERT_EQ(utimensat(AT_FDCWD, SavePath("Alice", "Alice").c_str(), times, 0), 0);
@@ -441,9 +441,9 @@ TEST_F(eMemCardTest, FileExistsGivesTheLastWriteTimeAsFileTimeWords)
 
 TEST_F(eMemCardTest, ListingGivesProfilesOrSavesByTitleOneACall)
 {
-    ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
-    ASSERT_EQ(Save("Alice", "Slot01", Pattern(10, 2)), eMemCard::kSuccess);
-    ASSERT_EQ(Save("Bob", "Bob", Pattern(10, 3)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Slot01", SeededBytes(10, 2)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Bob", "Bob", SeededBytes(10, 3)), eMemCard::kSuccess);
     WriteFile(Root() / "Alice" / "notes.txt", Bytes {1});
     WriteFile(Root() / "Alice" / "Upper.SAV", Bytes {1});
 
@@ -458,8 +458,8 @@ TEST_F(eMemCardTest, ListingGivesProfilesOrSavesByTitleOneACall)
 
 TEST_F(eMemCardTest, DeleteNeedsConfirmationForAnExistingSave)
 {
-    ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
-    ASSERT_EQ(Save("Alice", "Slot01", Pattern(10, 2)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Slot01", SeededBytes(10, 2)), eMemCard::kSuccess);
 
     eMemCard::Delete("Alice", "Slot01", false);
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kFileAlreadyExists);
@@ -487,13 +487,13 @@ TEST_F(eMemCardTest, NamesThatLeaveTheirFolderAreRefusedAndNothingOutsideIsTouch
     WriteFile(beside / "beside.sav", Bytes {1});
     WriteFile(above / "above.sav", Bytes {1});
     fs::create_symlink(beside, Root() / "Linked");
-    ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
 
     for (const char* name : {"", ".", "..", "../beside", "../../above", "Alice/..", "a\\..", "/tmp", "Linked"}) {
         // As a profile.
         eMemCard::Delete(name, name, true);
         EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
-        EXPECT_EQ(Save(name, name, Pattern(10, 2), true), eMemCard::kSaveError) << name;
+        EXPECT_EQ(Save(name, name, SeededBytes(10, 2), true), eMemCard::kSaveError) << name;
         EXPECT_EQ(Load(name, "beside", 1).first, eMemCard::kNoSaveFile) << name;
         EXPECT_FALSE(eMemCard::FileExists(name, "beside")) << name;
         EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
@@ -504,7 +504,7 @@ TEST_F(eMemCardTest, NamesThatLeaveTheirFolderAreRefusedAndNothingOutsideIsTouch
         }
         // As a save's name ("Linked" is a plain one there).
         if (std::string(name) != "Linked") {
-            EXPECT_EQ(Save("Alice", name, Pattern(10, 2), true), eMemCard::kSaveError) << name;
+            EXPECT_EQ(Save("Alice", name, SeededBytes(10, 2), true), eMemCard::kSaveError) << name;
             eMemCard::Delete("Alice", name, true);
             EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
         }
@@ -521,7 +521,7 @@ TEST_F(eMemCardTest, NamesThatLeaveTheirFolderAreRefusedAndNothingOutsideIsTouch
 
 TEST_F(eMemCardTest, RequiredFreeSpaceCountsWhatIsMissing)
 {
-    ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
     // Small saves always fit.
     EXPECT_EQ(eMemCard::GetRequiredFreeSpace("Bob", "%s%02d", 1000, 3, 500), 0);
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr float kAngleTolerance = 1e-3f; // degrees
-constexpr float kTolerance = 1e-5f;
+constexpr float kCameraTolerance = 1e-5f;
 
 // The back buffer the cameras default to; no configuration unless a test makes one.
 class eCameraTest : public testing::Test {
@@ -196,11 +196,11 @@ TEST_F(eCameraTest, ResetTakesTheConfiguredFieldOfViewAndDistances)
     EXPECT_FLOAT_EQ(camera.GetNear(), 0.25f);
     EXPECT_FLOAT_EQ(camera.GetFar(), 500.0f);
     EXPECT_FLOAT_EQ(camera.GetProjectionFar(), 900.0f);
-    EXPECT_NEAR(camera.GetFOVScalar(), 1.0f, kTolerance);
+    EXPECT_NEAR(camera.GetFOVScalar(), 1.0f, kCameraTolerance);
 
     // The scalar is the horizontal angle over the configured one; orthographic gives 1.
     camera.SetFOV(90.0f, 0.25f, 500.0f);
-    EXPECT_NEAR(camera.GetFOVScalar(), 1.5f, kTolerance);
+    EXPECT_NEAR(camera.GetFOVScalar(), 1.5f, kCameraTolerance);
     camera.SetOrtho(20.0f);
     EXPECT_EQ(camera.GetFOVScalar(), 1.0f);
 }
@@ -359,8 +359,8 @@ TEST_F(eCameraTest, WorldFrustumFollowsTheFrame)
     camera.SetCameraToWorld(TurnedFrame(), true);
 
     const mFrustum& world = camera.GetWorldFrustum();
-    EXPECT_TRUE(Near(world[mFrustum::mFrustumPlane_Near], mPlane(-1.0f, 0.0f, 0.0f, -9.0f), kTolerance));
-    EXPECT_TRUE(Near(world[mFrustum::mFrustumPlane_Far], mPlane(1.0f, 0.0f, 0.0f, -90.0f), kTolerance));
+    EXPECT_TRUE(Near(world[mFrustum::mFrustumPlane_Near], mPlane(-1.0f, 0.0f, 0.0f, -9.0f), kCameraTolerance));
+    EXPECT_TRUE(Near(world[mFrustum::mFrustumPlane_Far], mPlane(1.0f, 0.0f, 0.0f, -90.0f), kCameraTolerance));
     // Ahead along -X passes every plane; behind fails.
     const mVec3 ahead(0.0f, 20.0f, 5.0f);
     const mVec3 behind(20.0f, 20.0f, 5.0f);
@@ -374,7 +374,7 @@ TEST_F(eCameraTest, WorldFrustumFollowsTheFrame)
     box.SetOrtho(0.0f, 1.0f, -2.0f, 2.0f, 3.0f, -3.0f);
     camera.SetFrustum(box);
     EXPECT_TRUE(Near(camera.GetWorldFrustum()[mFrustum::mFrustumPlane_Left], mPlane(0.0f, 1.0f, 0.0f, 18.0f),
-                     kTolerance));
+                     kCameraTolerance));
 }
 
 TEST_F(eCameraTest, VelocitySmoothsTheStepsBetweenCuts)
@@ -383,12 +383,12 @@ TEST_F(eCameraTest, VelocitySmoothsTheStepsBetweenCuts)
     camera.Update(0);
     const mVec3 step(1.0f, -2.0f, 4.0f);
     camera.SetCameraToWorld(FrameAt(step), false);
-    EXPECT_TRUE(Near(Velocity(camera), mVec3(0.2f, -0.4f, 0.8f), kTolerance));
+    EXPECT_TRUE(Near(Velocity(camera), mVec3(0.2f, -0.4f, 0.8f), kCameraTolerance));
     camera.Update(0);
     mVec3 twice;
     twice.Scale(step, 2.0f);
     camera.SetCameraToWorld(FrameAt(twice), false);
-    EXPECT_TRUE(Near(Velocity(camera), mVec3(0.36f, -0.72f, 1.44f), kTolerance));
+    EXPECT_TRUE(Near(Velocity(camera), mVec3(0.36f, -0.72f, 1.44f), kCameraTolerance));
 }
 
 TEST_F(eCameraTest, CutHoldsUntilUpdate)
@@ -408,7 +408,7 @@ TEST_F(eCameraTest, CutHoldsUntilUpdate)
     camera.Update(0);
     EXPECT_EQ(camera.GetFlags() & eCamera::kCameraFlag_Cut, 0u);
     camera.SetCameraToWorld(FrameAt(mVec3(120.0f, 0.0f, 0.0f)), false);
-    EXPECT_TRUE(Near(Velocity(camera), mVec3(2.0f, 0.0f, 0.0f), kTolerance));
+    EXPECT_TRUE(Near(Velocity(camera), mVec3(2.0f, 0.0f, 0.0f), kCameraTolerance));
 }
 
 TEST_F(eCameraTest, AngularVelocitySmoothsTheTurnOfTheViewingDirection)
@@ -438,7 +438,7 @@ TEST_F(eCameraTest, DistancesAreZeroForAnOrthographicCamera)
     camera.SetCameraToWorld(FrameAt(mVec3(1.0f, 2.0f, 3.0f)), true);
     const mVec3 point(4.0f, 6.0f, 3.0f);
     EXPECT_FLOAT_EQ(camera.GetDistanceTo(point), 5.0f);
-    EXPECT_NEAR(camera.GetFOVDistanceTo(point), 7.5f, kTolerance);
+    EXPECT_NEAR(camera.GetFOVDistanceTo(point), 7.5f, kCameraTolerance);
     camera.SetOrtho(10.0f);
     EXPECT_EQ(camera.GetDistanceTo(point), 0.0f);
     EXPECT_EQ(camera.GetFOVDistanceTo(point), 0.0f);
@@ -454,20 +454,20 @@ TEST_F(eCameraTest, PerspectiveProjectionReachesTheProjectionFar)
     eCamera::GetProjection(frustum, &projection);
     const mMatrix4 expected(mVec4(0.5f, 0.0f, 0.0f, 0.0f), mVec4(0.0f, 2.0f / 3.0f, 0.0f, 0.0f),
                             mVec4(0.5f, 1.0f / 3.0f, -100.0f / 99.0f, -1.0f), mVec4(0.0f, 0.0f, -100.0f / 99.0f, 0.0f));
-    EXPECT_TRUE(Near(projection, expected, kTolerance));
+    EXPECT_TRUE(Near(projection, expected, kCameraTolerance));
 
     // The camera's matrix takes the projection far for the far plane.
     eCamera camera;
     camera.SetFrustum(frustum);
     camera.SetNearFar(1.0f, 100.0f, 1000.0f);
     const mMatrix4& m = camera.GetCameraToProjection();
-    EXPECT_NEAR(m[2][2], -1000.0f / 999.0f, kTolerance);
-    EXPECT_NEAR(m[3][2], -1000.0f / 999.0f, kTolerance);
+    EXPECT_NEAR(m[2][2], -1000.0f / 999.0f, kCameraTolerance);
+    EXPECT_NEAR(m[3][2], -1000.0f / 999.0f, kCameraTolerance);
     // Depth 0 on the near plane, 1 at the projection far.
     const mVec4 atNear = Times(mVec4(0.0f, 0.0f, -1.0f, 1.0f), m);
     const mVec4 atFar = Times(mVec4(0.0f, 0.0f, -1000.0f, 1.0f), m);
-    EXPECT_NEAR(atNear.z / atNear.w, 0.0f, kTolerance);
-    EXPECT_NEAR(atFar.z / atFar.w, 1.0f, kTolerance);
+    EXPECT_NEAR(atNear.z / atNear.w, 0.0f, kCameraTolerance);
+    EXPECT_NEAR(atFar.z / atFar.w, 1.0f, kCameraTolerance);
 }
 
 TEST_F(eCameraTest, OrthographicProjectionKeepsTheFrustumFar)
@@ -504,13 +504,13 @@ TEST_F(eCameraTest, WorldToCameraTurnsForwardIntoMinusZ)
     EXPECT_TRUE(Near(camera.GetWorldToCamera(), expected, 0.0f));
     mMatrix4 product;
     product.Xform(expected, camera.GetCameraToProjection());
-    EXPECT_TRUE(Near(camera.GetWorldToProjection(), product, kTolerance));
+    EXPECT_TRUE(Near(camera.GetWorldToProjection(), product, kCameraTolerance));
     const mVec4 centre = Project(camera, mVec3(9.0f, 20.0f, 5.0f));
     const mVec4 right = Project(camera, mVec3(9.0f, 21.0f, 5.0f));
     const mVec4 up = Project(camera, mVec3(9.0f, 20.0f, 6.0f));
-    EXPECT_NEAR(centre.z / centre.w, 0.0f, kTolerance);
-    EXPECT_NEAR(right.x / right.w, 1.0f, kTolerance);
-    EXPECT_NEAR(up.y / up.w, 1.0f, kTolerance);
+    EXPECT_NEAR(centre.z / centre.w, 0.0f, kCameraTolerance);
+    EXPECT_NEAR(right.x / right.w, 1.0f, kCameraTolerance);
+    EXPECT_NEAR(up.y / up.w, 1.0f, kCameraTolerance);
 }
 
 TEST_F(eCameraTest, MatricesAreDerivedOnFirstReadAfterEachChange)
@@ -639,7 +639,7 @@ TEST_F(eCameraTest, MakeOrthoTakesTheConfiguredFixedResolution)
         // No size given: the interface camera's.
         mVec3 screen;
         camera.XformWorldToScreen(mVec3(c.halfWidth, 0.5f, 0.0f), &screen, -1, -1);
-        EXPECT_NEAR(screen.x, c.halfWidth, kTolerance);
+        EXPECT_NEAR(screen.x, c.halfWidth, kCameraTolerance);
     }
 }
 
@@ -748,7 +748,7 @@ TEST_F(eCameraTest, ScreenToWorldIsOnTheNearPlane)
     ortho.SetCameraToWorld(TurnedFrame(), true);
     mVec3 world;
     ortho.XformScreenToWorld(mVec2(100.0f, 150.0f), &world);
-    EXPECT_TRUE(Near(world, mVec3(8.0f, 21.0f, 6.5f), kTolerance));
+    EXPECT_TRUE(Near(world, mVec3(8.0f, 21.0f, 6.5f), kCameraTolerance));
 }
 
 // -- Texture projection ---------------------------------------------------------------------
@@ -770,11 +770,11 @@ TEST_F(eCameraTest, TextureProjectionPerspective)
 
     const mMatrix4 expectedProjection(mVec4(1.0f, 0.0f, 0.0f, 0.0f), mVec4(0.0f, 1.0f, 0.0f, 0.0f),
                                       mVec4(0.0f, 0.0f, -1.0f, -1.0f), mVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(Near(projection, expectedProjection, kTolerance));
+    EXPECT_TRUE(Near(projection, expectedProjection, kCameraTolerance));
     // Viewer and projector in one place: the projection followed by the texture bias.
     const mMatrix4 expectedTexture(mVec4(0.5f, 0.0f, 0.0f, 0.0f), mVec4(0.0f, -0.5f, 0.0f, 0.0f),
                                    mVec4(-0.5f, -0.5f, -1.0f, -1.0f), mVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(Near(texture, expectedTexture, kTolerance));
+    EXPECT_TRUE(Near(texture, expectedTexture, kCameraTolerance));
 
     // A viewer elsewhere: its camera-space points land where the projector sees them.
     const mOCS viewer = TurnedFrame();
@@ -796,7 +796,7 @@ TEST_F(eCameraTest, TextureProjectionPerspective)
         mVec4 cameraSpace;
         worldToViewer.Xform(c.world, &cameraSpace);
         EXPECT_TRUE(Near(TextureCoordinates(texture, mVec3(cameraSpace.x, cameraSpace.y, cameraSpace.z)), c.uv,
-                         kTolerance))
+                         kCameraTolerance))
             << c.world.x << " " << c.world.y << " " << c.world.z;
     }
 }
@@ -828,8 +828,8 @@ TEST_F(eCameraTest, TextureProjectionOrthographic)
     };
     for (const auto& c : cases) {
         const mVec4 t = Times(mVec4(c.cameraSpace.x, c.cameraSpace.y, c.cameraSpace.z, 1.0f), texture);
-        EXPECT_NEAR(t.w, 1.0f, kTolerance);
-        EXPECT_TRUE(Near(mVec2(t.x, t.y), c.uv, kTolerance)) << c.cameraSpace.x << " " << c.cameraSpace.y;
+        EXPECT_NEAR(t.w, 1.0f, kCameraTolerance);
+        EXPECT_TRUE(Near(mVec2(t.x, t.y), c.uv, kCameraTolerance)) << c.cameraSpace.x << " " << c.cameraSpace.y;
         EXPECT_EQ(t.z, 1.0f);
     }
 }

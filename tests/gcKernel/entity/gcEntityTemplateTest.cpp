@@ -641,6 +641,11 @@ TEST_F(gcEntityTemplateTest, AVisitReachesWhatTheTemplateAndItsConfigurationsRef
     for (const auto& c : cases) {
         EXPECT_TRUE(reached(c.object)) << c.what;
     }
+    // The particles come right after the model and fire templates, the relationship values last.
+    const auto place = [&](const cBase* object) { return std::find(visited.begin(), visited.end(), object); };
+    EXPECT_LT(place(particle), place(sound));
+    EXPECT_LT(place(kinds), place(buddy));
+    EXPECT_EQ(visited.back(), buddy);
 }
 
 } // namespace

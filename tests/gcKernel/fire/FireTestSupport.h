@@ -22,11 +22,50 @@ protected:
 #include "gcKernel/fire/gcFireContTemplate.h"
 #include "gcKernel/fire/gcFireNode.h"
 
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "eRuntime/geom/eGeomTemplate.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// object's Read of the file at path, in pool; false when the file does not open.
+inline bool ReadFrom(const std::string& path, cBase& object, cMemPool* pool)
+{
+    cFile file;
+    return file.Open(path.c_str()) && object.Read(file, pool);
+}
+
+// The block of a cObject with no fields, as every fire data class's base part starts.
+inline void WriteEmptyObjectPart(cFile& file)
+{
+    const cObject part(nullptr);
+    part.cObject::Write(file);
+}
+
+// A container template's base block around an empty object part, as each kind template's
+// own block starts.
+inline void WriteContainerTemplateBase(cFile& file)
+{
+    const cWriteBlock base(file, gcFireContTemplate::kVersion);
+    WriteEmptyObjectPart(file);
+}
+
+// A flame template's base block: heat, radius (metres), no geometries.
+inline void WriteFlameTemplateBase(cFile& file, float heat, float radius)
+{
+    cWriteBlock base(file, gcFlameTemplate::kVersion);
+    WriteEmptyObjectPart(file);
+    base.Write(heat);
+    base.Write(radius);
+    cArray<cHandleT<eGeomTemplate>>().Write(base);
+    cHandleT<eGeomTemplate>().Write(base);
+}
 
 // A flame template of heat rate heat and radius radius.
 inline tFlameTemplate* MakeFlameTemplate(cMemPool* pool, float heat, float radius)

@@ -1,7 +1,8 @@
 // The dynamic-object container template and its flame template: type records and
-// properties, the stored blocks with the versions each reads, refused blocks that keep the
-// fields, the copy and the references visited.
+// properties, the stored blocks with the versions each reads, refused blocks, the copy and
+// the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -26,24 +27,13 @@ protected:
         delete m_flame;
     }
 
-    template <class T>
-    bool ReadFrom(const std::string& path, T& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A container template block of version around an empty base block: material, health
     // 7.5, not damaged by fire, flameCount handles of the flame template.
     void WriteTemplateBlock(const std::string& path, unsigned int version, unsigned int flameCount = 1)
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             cHandle(m_material).Write(block);
             block.Write(7.5f);
             block.Write(uint8_t(0));
@@ -125,7 +115,6 @@ TEST_F(gcFireContDynamicObjTemplateTest, ContainerTemplateReadsOnlyVersionThree)
         {3, 1, true},
         {2, 1, false},
         {4, 1, false},
-        {3, 0x40000000u, false}, // a list the block cannot hold
     };
     for (const auto& c : cases) {
         delete m_template;
@@ -133,7 +122,7 @@ TEST_F(gcFireContDynamicObjTemplateTest, ContainerTemplateReadsOnlyVersionThree)
         m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameDynObjTemplate>(m_branch));
         WriteTemplateBlock(path, c.version, c.flames);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetHealth(), c.reads ? 7.5f : 1.0f) << c.version;
         EXPECT_EQ(m_template->IsDamagedByFire(), !c.reads) << c.version;
         EXPECT_EQ(m_template->GetFlammableMaterial(), c.reads ? m_material : nullptr) << c.version;
@@ -141,6 +130,21 @@ TEST_F(gcFireContDynamicObjTemplateTest, ContainerTemplateReadsOnlyVersionThree)
         EXPECT_EQ(m_template->GetFlameTemplates()[0].Get(), c.reads ? m_twig : m_branch) << c.version;
         EXPECT_EQ(log.Contains("gcFireContDynamicObjTemplate"), !c.reads) << c.version;
     }
+}
+
+// A list the block cannot hold fails the read: the fields before it keep what they read, the
+// list is left empty.
+TEST_F(gcFireContDynamicObjTemplateTest, AFlameListTheBlockCannotHoldFailsTheRead)
+{
+    const std::string path = m_folder.Path("crate.fct");
+    m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameDynObjTemplate>(m_branch));
+    WriteTemplateBlock(path, gcFireContDynamicObjTemplate::kVersion, 0x40000000u);
+    const LogCapture log;
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_FLOAT_EQ(m_template->GetHealth(), 7.5f);
+    EXPECT_EQ(m_template->GetFlammableMaterial(), m_material);
+    EXPECT_EQ(m_template->GetFlameTemplates().GetSize(), 0);
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 // Base part: heat 7, radius 2. Version 1 adds its own radius 3; damage comes from version 3,
@@ -167,15 +171,7 @@ TEST_F(gcFireContDynamicObjTemplateTest, FlameTemplateReadsVersionsOneToFour)
         m_flame = gcFlameDynObjTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFlameTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-                base.Write(7.0f);
-                base.Write(2.0f);
-                cArray<cHandleT<eGeomTemplate>>().Write(base);
-                cHandleT<eGeomTemplate>().Write(base);
-            }
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
             if (c.version == 1) {
                 block.Write(3.0f);
             }
@@ -188,7 +184,7 @@ TEST_F(gcFireContDynamicObjTemplateTest, FlameTemplateReadsVersionsOneToFour)
             }
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetRadius(), c.radius) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetObjDamage(), c.damage) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetIgniteDelay(), c.delay) << c.version;

@@ -1,7 +1,8 @@
 // The explodeable container template and the explosion flame template: type records and
-// property groups, the stored blocks with the versions each reads, refused blocks that keep
-// the fields, the copy and the references visited.
+// property groups, the stored blocks with the versions each reads, refused blocks, the copy
+// and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/entity/gcEntityTemplate.h"
@@ -27,24 +28,13 @@ protected:
         delete m_flame;
     }
 
-    template <class T>
-    bool ReadFrom(const std::string& path, T& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A container template block of version around an empty base block: material, flame,
     // delay 0.5, count, projectile, clamps 1 to 6.
     void WriteTemplateBlock(const std::string& path, unsigned int version, int count)
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             cHandle(m_material).Write(block);
             cHandle(m_explosion).Write(block);
             block.Write(0.5f);
@@ -131,27 +121,28 @@ TEST_F(gcFireContExplodeableTemplateTest, ContainerTemplateReadsVersionsOneToThr
         unsigned int version;
         int count;
         bool reads;
+        bool handles; // the material and the flame read (a refused count comes after them)
         float delay;
         int readCount;
         float minHeading;
     } cases[] = {
-        {1, 3, true, 0.2f, 0, -180.0f}, // the handles only
-        {2, 3, true, 0.5f, 0, -180.0f},
-        {3, 3, true, 0.5f, 3, 1.0f},
-        {3, 100, true, 0.5f, 100, 1.0f},
-        {3, 101, false, 0.2f, 0, -180.0f},
-        {3, -1, false, 0.2f, 0, -180.0f},
-        {4, 3, false, 0.2f, 0, -180.0f},
-        {0, 3, false, 0.2f, 0, -180.0f},
+        {1, 3, true, true, 0.2f, 0, -180.0f}, // the handles only
+        {2, 3, true, true, 0.5f, 0, -180.0f},
+        {3, 3, true, true, 0.5f, 3, 1.0f},
+        {3, 100, true, true, 0.5f, 100, 1.0f},
+        {3, 101, false, true, 0.5f, 0, -180.0f},
+        {3, -1, false, true, 0.5f, 0, -180.0f},
+        {4, 3, false, false, 0.2f, 0, -180.0f},
+        {0, 3, false, false, 0.2f, 0, -180.0f},
     };
     for (const auto& c : cases) {
         delete m_template;
         m_template = gcFireContExplodeableTemplate::New(&m_pool, nullptr);
         WriteTemplateBlock(path, c.version, c.count);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version << " " << c.count;
-        EXPECT_EQ(m_template->GetFlammableMaterial(), c.reads ? m_material : nullptr) << c.version;
-        EXPECT_EQ(m_template->GetFlameTemplate(), c.reads ? m_explosion : nullptr) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version << " " << c.count;
+        EXPECT_EQ(m_template->GetFlammableMaterial(), c.handles ? m_material : nullptr) << c.version;
+        EXPECT_EQ(m_template->GetFlameTemplate(), c.handles ? m_explosion : nullptr) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetExplosionDelay(), c.delay) << c.version;
         EXPECT_EQ(m_template->GetProjectileCount(), c.readCount) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetMinHeading(), c.minHeading) << c.version;
@@ -174,20 +165,12 @@ TEST_F(gcFireContExplodeableTemplateTest, FlameTemplateVersionOneHoldsOnlyTheLin
         m_flame = gcFlameExplosionTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFlameTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-                base.Write(50.0f);
-                base.Write(6.0f);
-                cArray<cHandleT<eGeomTemplate>>().Write(base);
-                cHandleT<eGeomTemplate>().Write(base);
-            }
+            WriteFlameTemplateBase(file, 50.0f, 6.0f);
             for (int i = 1; i <= (c.version >= 2 ? 7 : 2); ++i) {
                 block.Write(float(i));
             }
         });
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 50.0f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetImpulseForce(), c.reads ? 1.0f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetImpulseRadius(), c.reads ? 2.0f : 0.0f) << c.version;

@@ -2,6 +2,7 @@
 // the stored blocks with the versions each reads, refused blocks that keep the fields, the
 // copy and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -24,13 +25,6 @@ protected:
     {
         delete m_template;
         delete m_flame;
-    }
-
-    template <class T>
-    bool ReadFrom(const std::string& path, T& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
     }
 
     static void Set(cBase& object, const char* property, float value)
@@ -105,11 +99,7 @@ TEST_F(gcFireContFirePathTemplateTest, TemplateReadsVersionsOneAndTwoInFileOrder
         Set(*m_template, "Reignite Delay", 9.0f);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             cHandle(m_material).Write(block);
             cHandle(m_wick).Write(block);
             for (const float value : {3.0f, 4.0f, 5.0f}) {
@@ -120,7 +110,7 @@ TEST_F(gcFireContFirePathTemplateTest, TemplateReadsVersionsOneAndTwoInFileOrder
             }
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_EQ(m_template->GetFlammableMaterial(), c.reads ? m_material : nullptr) << c.version;
         EXPECT_EQ(m_template->GetFlameTemplate(), c.reads ? m_wick : nullptr) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetBurnDuration(), c.reads ? 3.0f : 2.0f) << c.version;
@@ -147,22 +137,14 @@ TEST_F(gcFireContFirePathTemplateTest, FlameTemplateVersionOneStoresItsFloatAsTh
         m_flame = gcFlameFirePathTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFlameTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-                base.Write(7.0f);
-                base.Write(2.0f);
-                cArray<cHandleT<eGeomTemplate>>().Write(base);
-                cHandleT<eGeomTemplate>().Write(base);
-            }
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
             if (c.version == 1) {
                 block.Write(8.5f);
             }
             cName("Wick").Write(block);
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetRadius(), c.radius) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 7.0f : 0.0f) << c.version;
         EXPECT_STREQ(m_flame->GetNodeName().Get(), c.name) << c.version;

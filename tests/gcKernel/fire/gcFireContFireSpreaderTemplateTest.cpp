@@ -2,6 +2,7 @@
 // the stored blocks with the versions each reads, refused blocks that keep the fields, the
 // copy and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -30,13 +31,6 @@ protected:
         delete m_flame;
     }
 
-    template <class U>
-    bool ReadFrom(const std::string& path, U& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A spreader block of version around an empty base block: material, flame, the path
     // values 1 to 13, then (version 3) effectCount effects or (version 2) an object list,
     // then shut-off 20, heading 30 and player targeting.
@@ -44,11 +38,7 @@ protected:
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             if (version < 2) {
                 return;
             }
@@ -149,27 +139,31 @@ TEST_F(gcFireContFireSpreaderTemplateTest, TypeRecordsPropertiesAndFreshValues)
     }
 }
 
-TEST_F(gcFireContFireSpreaderTemplateTest, ReadsVersionsOneToThreeAndRefusesTheRestWithTheFieldsKept)
+// A refused version keeps every field; a list the block cannot hold fails the read after the
+// fields before it were read, and an effect list left empty.
+TEST_F(gcFireContFireSpreaderTemplateTest, ReadsVersionsOneToThreeAndRefusesTheRest)
 {
     const std::string path = m_folder.Path("spreader.fct");
     std::vector<float> stored;
     for (int i = 1; i <= 13; ++i) {
         stored.push_back(float(i));
     }
+    const eStaticModelTemplate* const none = nullptr; // the effect list left empty
     const struct {
         unsigned int version;
         unsigned int effects;
         bool reads;
-        bool fields; // the fields after the base block were taken
-        bool effectsTaken;
+        bool front; // material, flame and path values taken
+        bool back; // shut-off, heading and targeting taken
+        const eStaticModelTemplate* effect;
     } cases[] = {
-        {3, 1, true, true, true},
-        {2, 1, true, true, false}, // an object list, dropped
-        {1, 1, true, false, false}, // the base block alone
-        {4, 1, false, false, false},
-        {0, 1, false, false, false},
-        {3, 0x40000000u, false, false, false}, // an effect list the block cannot hold
-        {2, 0x40000000u, false, false, false},
+        {3, 1, true, true, true, m_effect},
+        {2, 1, true, true, true, m_oldEffect}, // an object list, dropped
+        {1, 1, true, false, false, m_oldEffect}, // the base block alone
+        {4, 1, false, false, false, m_oldEffect},
+        {0, 1, false, false, false, m_oldEffect},
+        {3, 0x40000000u, false, true, false, none}, // an effect list the block cannot hold
+        {2, 0x40000000u, false, true, false, m_oldEffect},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.effects << " effects");
@@ -178,15 +172,19 @@ TEST_F(gcFireContFireSpreaderTemplateTest, ReadsVersionsOneToThreeAndRefusesTheR
         m_template->GetEffectsParticles().SetSize(1, cHandleT<eGeomTemplate>(m_oldEffect));
         WriteSpreaderBlock(path, c.version, c.effects);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads);
-        EXPECT_EQ(PathValues(*m_template), c.fields ? stored : kDefaultPathValues);
-        EXPECT_EQ(m_template->GetFlammableMaterial(), c.fields ? m_material : nullptr);
-        EXPECT_EQ(m_template->GetFlameTemplate(), c.fields ? m_flameLive : nullptr);
-        EXPECT_FLOAT_EQ(m_template->GetShutoffDistance(), c.fields ? 20.0f : 15.0f);
-        EXPECT_FLOAT_EQ(m_template->GetHeadingVariance(), c.fields ? 30.0f : 0.0f);
-        EXPECT_EQ(m_template->GetTargetPlayer(), c.fields);
-        ASSERT_EQ(m_template->GetEffectsParticles().GetSize(), 1);
-        EXPECT_EQ(m_template->GetEffectsParticles()[0].Get(), c.effectsTaken ? m_effect : m_oldEffect);
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads);
+        EXPECT_EQ(PathValues(*m_template), c.front ? stored : kDefaultPathValues);
+        EXPECT_EQ(m_template->GetFlammableMaterial(), c.front ? m_material : nullptr);
+        EXPECT_EQ(m_template->GetFlameTemplate(), c.front ? m_flameLive : nullptr);
+        EXPECT_FLOAT_EQ(m_template->GetShutoffDistance(), c.back ? 20.0f : 15.0f);
+        EXPECT_FLOAT_EQ(m_template->GetHeadingVariance(), c.back ? 30.0f : 0.0f);
+        EXPECT_EQ(m_template->GetTargetPlayer(), c.back);
+        if (c.effect == nullptr) {
+            EXPECT_EQ(m_template->GetEffectsParticles().GetSize(), 0);
+        } else {
+            ASSERT_EQ(m_template->GetEffectsParticles().GetSize(), 1);
+            EXPECT_EQ(m_template->GetEffectsParticles()[0].Get(), c.effect);
+        }
         EXPECT_EQ(log.Contains("gcFireContFireSpreaderTemplate"), !c.reads);
     }
 }
@@ -203,16 +201,10 @@ TEST_F(gcFireContFireSpreaderTemplateTest, FlameTemplateReadsVersionsOneAndTwo)
         m_flame = gcFlameFireSpreaderTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             const cWriteBlock block(file, c.version);
-            cWriteBlock base(file, gcFlameTemplate::kVersion);
-            const cObject part(nullptr);
-            part.cObject::Write(file);
-            base.Write(7.0f);
-            base.Write(2.0f);
-            cArray<cHandleT<eGeomTemplate>>().Write(base);
-            cHandleT<eGeomTemplate>().Write(base);
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 7.0f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetRadius(), c.reads ? 2.0f : 0.0f) << c.version;
     }

@@ -30,7 +30,7 @@
 namespace {
 
 using Spreader = gcFireContFireSpreader;
-using Node = gcFireContFireSpreader::gcFireNodeFireSpreader;
+using SpreaderNode = gcFireContFireSpreader::gcFireNodeFireSpreader;
 
 constexpr float kSpreadTolerance = 1e-4f;
 const mVec3 kOwnerPos(10.0f, 0.0f, 0.0f);
@@ -115,9 +115,9 @@ protected:
         m_owner->GetMessageHandlers().Add(handler);
     }
 
-    static std::vector<Node*> Nodes(const Spreader& spreader)
+    static std::vector<SpreaderNode*> Nodes(const Spreader& spreader)
     {
-        std::vector<Node*> nodes;
+        std::vector<SpreaderNode*> nodes;
         for (auto entry = spreader.GetPathNodes().GetHead(); entry != nullptr; entry = entry->GetNext()) {
             nodes.push_back(entry->GetValue());
         }
@@ -126,7 +126,7 @@ protected:
     static int BurningCount(const Spreader& spreader)
     {
         int count = 0;
-        for (const Node* node : Nodes(spreader)) {
+        for (const SpreaderNode* node : Nodes(spreader)) {
             count += node->m_bBurning ? 1 : 0;
         }
         return count;
@@ -135,7 +135,7 @@ protected:
     static bool LitInOrder(const Spreader& spreader)
     {
         bool unlitSeen = false;
-        for (const Node* node : Nodes(spreader)) {
+        for (const SpreaderNode* node : Nodes(spreader)) {
             if (node->m_bBurning && unlitSeen) {
                 return false;
             }
@@ -179,7 +179,7 @@ TEST_F(gcFireContFireSpreaderTest, ASpreaderLaysItsLineLightsItNodeAfterNodeAndG
     EXPECT_EQ(spreader->GetEffect(0), nullptr);
 
     Attempt(spreader);
-    const std::vector<Node*> nodes = Nodes(*spreader);
+    const std::vector<SpreaderNode*> nodes = Nodes(*spreader);
     ASSERT_EQ(nodes.size(), 5u);
     for (size_t i = 0; i < nodes.size(); ++i) {
         const mVec3 expected(10.0f, 0.5f * float(i), 0.0f);
@@ -297,7 +297,7 @@ TEST_F(gcFireContFireSpreaderTest, TheLineHeadsForThePlayerInTheOwnersPlaneAndTu
         m_player->SetLocalToWorld(mOCS(c.player, mBasis::Identity()));
         Spreader* const spreader = Make(PlacedEntity("Owner", kOwnerPos));
         Attempt(spreader);
-        const std::vector<Node*> nodes = Nodes(*spreader);
+        const std::vector<SpreaderNode*> nodes = Nodes(*spreader);
         ASSERT_EQ(nodes.size(), 5u);
         for (size_t i = 0; i < nodes.size(); ++i) {
             mVec3 expected;
@@ -312,9 +312,9 @@ TEST_F(gcFireContFireSpreaderTest, TheLineHeadsForThePlayerInTheOwnersPlaneAndTu
     Set("Node Variance", 1.0f);
     Spreader* const spreader = Make(PlacedEntity("Owner", kOwnerPos));
     Attempt(spreader);
-    const std::vector<Node*> nodes = Nodes(*spreader);
+    const std::vector<SpreaderNode*> nodes = Nodes(*spreader);
     ASSERT_EQ(nodes.size(), 5u);
-    for (const Node* node : nodes) {
+    for (const SpreaderNode* node : nodes) {
         EXPECT_NEAR(node->GetPos().z, 0.0f, kSpreadTolerance) << "turned and drifted about the owner's up axis only";
     }
 }
@@ -430,7 +430,7 @@ TEST_F(gcFireContFireSpreaderTest, WaterTakesCooledNodesOutOfTheLineAndTheRestOn
     Spreader* const spreader = Make();
     Attempt(spreader);
     spreader->Update(1.0f, 1.0f);
-    std::vector<Node*> nodes = Nodes(*spreader);
+    std::vector<SpreaderNode*> nodes = Nodes(*spreader);
     ASSERT_EQ(BurningCount(*spreader), 2);
 
     spreader->ApplyWater(0.5f, nodes[0]->GetPos(), 0.1f);
@@ -483,7 +483,7 @@ TEST_F(gcFireContFireSpreaderTest, TheLineMovesRigidlyWithItsOwnerAndItsBoxHolds
     const mOCS moved(mVec3(0.0f, 0.0f, 3.0f), turned);
     m_owner->SetLocalToWorld(moved);
     spreader->UpdatePos();
-    const std::vector<Node*> nodes = Nodes(*spreader);
+    const std::vector<SpreaderNode*> nodes = Nodes(*spreader);
     ASSERT_EQ(nodes.size(), 5u);
     for (size_t i = 0; i < nodes.size(); ++i) {
         const mVec3 expected(-0.5f * float(i), 0.0f, 3.0f);

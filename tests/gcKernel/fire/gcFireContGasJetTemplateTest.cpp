@@ -2,6 +2,7 @@
 // the stored blocks with the versions each reads, refused blocks that keep the fields, the
 // copy that owns its own gas particle list and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -28,30 +29,11 @@ protected:
         delete m_flame;
     }
 
-    template <class T>
-    bool ReadFrom(const std::string& path, T& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     gcEntityGeomConfig* GasConfig(eGeomTemplate* geomTemplate)
     {
         gcEntityGeomConfig* const config = gcEntityGeomConfig::New(&m_pool, nullptr);
         config->SetGeomTemplate(cHandle(geomTemplate));
         return config;
-    }
-
-    // A flame template base block: heat 7, radius 2, no geometries.
-    static void WriteFlameBase(cFile& file)
-    {
-        cWriteBlock base(file, gcFlameTemplate::kVersion);
-        const cObject part(nullptr);
-        part.cObject::Write(file);
-        base.Write(7.0f);
-        base.Write(2.0f);
-        cArray<cHandleT<eGeomTemplate>>().Write(base);
-        cHandleT<eGeomTemplate>().Write(base);
     }
 
     eParticleSystemTemplate* m_gas = MakeLive<eParticleSystemTemplate>("Gas");
@@ -172,18 +154,14 @@ TEST_F(gcFireContGasJetTemplateTest, ContainerTemplateReadsVersionsOneAndTwo)
         unsigned int version;
         unsigned int gasCount;
         bool reads;
-    } cases[] = {{1, 1, true}, {2, 1, true}, {3, 1, false}, {0, 1, false}, {2, 0x40000000u, false}};
+    } cases[] = {{1, 1, true}, {2, 1, true}, {3, 1, false}, {0, 1, false}};
     for (const auto& c : cases) {
         delete m_template;
         m_template = gcFireContGasJetTemplate::New(&m_pool, nullptr);
         m_template->GetGasParticles().Add(GasConfig(nullptr));
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             cHandle(m_mainFlame).Write(block);
             cHandle(m_pilotFlame).Write(block);
             block.Write(c.gasCount);
@@ -197,7 +175,7 @@ TEST_F(gcFireContGasJetTemplateTest, ContainerTemplateReadsVersionsOneAndTwo)
             block.Write(false);
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_EQ(m_template->GetMainFlameTemplate(), c.reads ? m_mainFlame : nullptr) << c.version;
         EXPECT_EQ(m_template->IsGasOn(), c.reads) << c.version;
         EXPECT_EQ(m_template->IsBurning(), c.reads) << c.version;
@@ -207,6 +185,28 @@ TEST_F(gcFireContGasJetTemplateTest, ContainerTemplateReadsVersionsOneAndTwo)
             << c.version;
         EXPECT_EQ(log.Messages().empty(), c.reads) << c.version;
     }
+}
+
+// A configuration list the block cannot hold fails the read: the flame templates before it
+// keep what they read, the switches after it are not taken.
+TEST_F(gcFireContGasJetTemplateTest, AConfigurationListTheBlockCannotHoldFailsTheRead)
+{
+    const std::string path = m_folder.Path("jet.fct");
+    WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock block(file, gcFireContGasJetTemplate::kVersion);
+        WriteContainerTemplateBase(file);
+        cHandle(m_mainFlame).Write(block);
+        cHandle(m_pilotFlame).Write(block);
+        block.Write(0x40000000u);
+        block.Write(true);
+        block.Write(true);
+        block.Write(false);
+    });
+    const LogCapture log;
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_EQ(m_template->GetMainFlameTemplate(), m_mainFlame);
+    EXPECT_FALSE(m_template->IsGasOn());
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(gcFireContGasJetTemplateTest, FlameTemplatesReadVersionsOneAndTwo)
@@ -222,7 +222,7 @@ TEST_F(gcFireContGasJetTemplateTest, FlameTemplatesReadVersionsOneAndTwo)
         m_flame = gcFlameGasJetTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            WriteFlameBase(file);
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
             if (c.version >= 2) {
                 block.Write(0.5f);
                 block.Write(1.5f);
@@ -230,7 +230,7 @@ TEST_F(gcFireContGasJetTemplateTest, FlameTemplatesReadVersionsOneAndTwo)
             }
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_EQ(m_flame->GetSphereCount(), c.sphereCount) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetEndRadius(), c.sphereCount == 6 ? 1.5f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 7.0f : 0.0f) << c.version;
@@ -238,9 +238,9 @@ TEST_F(gcFireContGasJetTemplateTest, FlameTemplatesReadVersionsOneAndTwo)
         gcFlameGasJetPilotTemplate* const pilot = gcFlameGasJetPilotTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            WriteFlameBase(file);
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
         });
-        EXPECT_EQ(ReadFrom(path, *pilot), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *pilot, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(pilot->GetRadius(), c.reads ? 2.0f : 0.0f) << c.version;
         delete pilot;
     }

@@ -2,6 +2,7 @@
 // field by field, the six versions it reads, the blocks it refuses with the fields kept,
 // and the container's own block.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/fire/gcFireContHuman.h"
@@ -18,23 +19,13 @@ class gcFireContHumanTemplateTest : public ScriptDataTest {
 protected:
     ~gcFireContHumanTemplateTest() override { delete m_template; }
 
-    bool ReadFrom(const std::string& path, cBase& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A template block of version as a writer of that version laid it out around an empty
     // base block: radius 2, insulation 3 and both flags set, with 99 for the dropped floats.
     // A short block ends after the radius.
     static void WriteTemplateBlock(cFile& file, unsigned int version, bool shortBlock = false)
     {
         cWriteBlock block(file, version);
-        {
-            cWriteBlock base(file, gcFireContTemplate::kVersion);
-            const cObject part(nullptr);
-            part.cObject::Write(file);
-        }
+        WriteContainerTemplateBase(file);
         if (version <= 3) {
             block.Write(99.0f);
         }
@@ -165,7 +156,7 @@ TEST_F(gcFireContHumanTemplateTest, ReadsVersionsOneToSixAndRefusesTheRestWithTh
         m_template = gcFireContHumanTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) { WriteTemplateBlock(file, c.version, c.shortBlock); });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_EQ(m_template->GetDetectionRadius(), c.reads ? 2.0f : 1.0f) << c.version;
         EXPECT_EQ(m_template->GetInsulation(), c.reads ? 3.0f : 1.0f) << c.version;
         EXPECT_EQ(m_template->IsIgnoringWater(), c.ignoreWater) << c.version;
@@ -185,7 +176,7 @@ TEST_F(gcFireContHumanTemplateTest, TheContainersBlockHoldsOnlyTheBasesAndReadsV
         cWriteBlock base(file, gcFireCont::kVersion);
     });
     const LogCapture log;
-    EXPECT_FALSE(ReadFrom(path, *read));
+    EXPECT_FALSE(ReadFrom(path, *read, &m_pool));
     delete read;
     delete sensor;
 }

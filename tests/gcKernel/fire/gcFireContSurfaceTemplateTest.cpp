@@ -2,6 +2,7 @@
 // properties, the stored blocks in file order with the versions each reads, refused blocks
 // that keep the fields, the copy and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -27,24 +28,13 @@ protected:
         delete m_flame;
     }
 
-    template <class T>
-    bool ReadFrom(const std::string& path, T& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A surface template block of version around an empty base block: material, delay 2.5,
     // surface, one level.
     void WriteSurfaceBlock(const std::string& path, unsigned int version, unsigned int levelCount = 1)
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             cHandle(m_material).Write(block);
             block.Write(2.5f);
             cHandle(m_surface).Write(block);
@@ -118,7 +108,6 @@ TEST_F(gcFireContSurfaceTemplateTest, SurfaceTemplateReadsOnlyVersionOneInFileOr
         {1, 1, true},
         {2, 1, false},
         {0, 1, false},
-        {1, 0x40000000u, false}, // a level list the block cannot hold
     };
     for (const auto& c : cases) {
         delete m_template;
@@ -126,7 +115,7 @@ TEST_F(gcFireContSurfaceTemplateTest, SurfaceTemplateReadsOnlyVersionOneInFileOr
         m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameSurfaceTemplate>(m_bigLevel));
         WriteSurfaceBlock(path, c.version, c.levels);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetSpreadDelay(), c.reads ? 2.5f : 1.0f) << c.version;
         EXPECT_EQ(m_template->GetFlammableMaterial(), c.reads ? m_material : nullptr) << c.version;
         EXPECT_EQ(m_template->GetSurfaceType().Get(), c.reads ? m_surface : nullptr) << c.version;
@@ -134,6 +123,21 @@ TEST_F(gcFireContSurfaceTemplateTest, SurfaceTemplateReadsOnlyVersionOneInFileOr
         EXPECT_EQ(m_template->GetFlameTemplate(0), c.reads ? m_level : m_bigLevel) << c.version;
         EXPECT_EQ(log.Contains("gcFireContSurfaceTemplate"), !c.reads) << c.version;
     }
+}
+
+// A level list the block cannot hold fails the read: the fields before it keep what they
+// read, the list is left empty.
+TEST_F(gcFireContSurfaceTemplateTest, ALevelListTheBlockCannotHoldFailsTheRead)
+{
+    const std::string path = m_folder.Path("surface.fct");
+    m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameSurfaceTemplate>(m_bigLevel));
+    WriteSurfaceBlock(path, gcFireContSurfaceTemplate::kVersion, 0x40000000u);
+    const LogCapture log;
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_FLOAT_EQ(m_template->GetSpreadDelay(), 2.5f);
+    EXPECT_EQ(m_template->GetSurfaceType().Get(), m_surface);
+    EXPECT_EQ(m_template->GetLevelCount(), 0);
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(gcFireContSurfaceTemplateTest, FlameTemplateVersionOneKeepsTheSpreadRadius)
@@ -149,21 +153,13 @@ TEST_F(gcFireContSurfaceTemplateTest, FlameTemplateVersionOneKeepsTheSpreadRadiu
         m_flame = gcFlameSurfaceTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFlameTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-                base.Write(7.0f);
-                base.Write(2.0f);
-                cArray<cHandleT<eGeomTemplate>>().Write(base);
-                cHandleT<eGeomTemplate>().Write(base);
-            }
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
             if (c.version >= 2) {
                 block.Write(3.5f);
             }
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetSpreadRadius(), c.spreadRadius) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 7.0f : 0.0f) << c.version;
     }

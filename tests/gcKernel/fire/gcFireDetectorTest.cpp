@@ -164,8 +164,7 @@ TEST_F(gcFireDetectorTest, TheBlocksComeBackAndAVersionOneDetectorKeepsItsFirePa
     // Version 1: no "Fire Path" between "Explodeable" and "Gas Jet".
     WriteDataFile(path, [&](cFile& file) {
         cWriteBlock block(file, 1);
-        const cObject part(nullptr);
-        part.cObject::Write(file);
+        WriteEmptyObjectPart(file);
         m_detector->GetOnExtinguish().Write(file);
         m_detector->GetOnIgnite().Write(file);
         eColor(gcFireDetector::kDefaultColor).Write(block);
@@ -208,8 +207,7 @@ TEST_F(gcFireDetectorTest, AVolumeComesBackFromItsBlockAndRefusesAnUnknownShape)
     LogCapture log;
     WriteDataFile(path, [&](cFile& file) {
         cWriteBlock block(file, gcFireVolume::kVersion);
-        const cObject part(nullptr);
-        part.cObject::Write(file);
+        WriteEmptyObjectPart(file);
         eColor(gcFireVolume::kDefaultColor).Write(block);
         m_volume->GetVolume().Write(block);
         block.Write(int32_t {2}); // a plane is no fire volume

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,7 +148,9 @@ TEST_F(gcFireMgrTest, ADetectorJoinsTheManagersOfTheKindsItWatchesButNeverTheSpr
     delete detector;
 }
 
-TEST_F(gcFireMgrTest, ADetectorStoredActiveRegistersAsItReadsWithItsCountsAtZero)
+// Every field is read as stored, the node flame count included, and reading registers
+// nothing: a detector stored active comes back active without joining a manager.
+TEST_F(gcFireMgrTest, ADetectorStoredActiveReadsAsStoredAndRegistersNothing)
 {
     TemporaryDataFolder folder;
     gcFireDetector* const stored = gcFireDetector::New(&m_pool, nullptr);
@@ -164,9 +167,8 @@ TEST_F(gcFireMgrTest, ADetectorStoredActiveRegistersAsItReadsWithItsCountsAtZero
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(read->Read(file, &m_pool));
     EXPECT_TRUE(read->IsActive());
-    EXPECT_EQ(g_FireMgr.GetManager(gcFireCont::kSurface)->GetDetectorCount(), 1);
-    EXPECT_EQ(read->GetNodeFlameCount(), 0);
-    read->Activate(false);
+    EXPECT_EQ(g_FireMgr.GetManager(gcFireCont::kSurface)->GetDetectorCount(), 0);
+    EXPECT_EQ(read->GetNodeFlameCount(), 1);
     delete read;
     delete stored;
 }
@@ -226,6 +228,39 @@ TEST_F(gcFireMgrTest, TheScriptVariablesReadAndSetTheManagerAndTheTuningValues)
     EXPECT_EQ(entries, 69);
     EXPECT_EQ(table->Find(58), nullptr);
     EXPECT_STREQ(table->GetEntryName(V::kDebugDrawFcDynObjEnabled + 6), "DebugDrawFcSurfaceEnabled");
+}
+
+// Every entry of the table is found by its name and reads back what it takes: a switch or
+// setting 1 and then 0, a read-only variable what it read before. The editor flag and the
+// debug values the sound manager answers keep their own readings.
+TEST_F(gcFireMgrTest, EveryVariableIsFoundByItsNameAndReadsBackWhatItWasSet)
+{
+    const cEnum* const table = cGetEnum(gcFireMgr::EVar {});
+    const bool inEditor = g_FireMgr.IsInEditor();
+    int entries = 0;
+    for (const cEnum::cEntry* entry = table->GetFirst(); entry != nullptr; entry = entry->GetNext(), ++entries) {
+        const std::string name = entry->GetName();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(table->FindByName(name.c_str()), entry);
+        const auto var = static_cast<gcFireMgr::EVar>(entry->GetValue());
+        const float before = g_FireMgr.GetVariable(var);
+        g_FireMgr.SetVariable(var, 1.0f);
+        const float afterOne = g_FireMgr.GetVariable(var);
+        g_FireMgr.SetVariable(var, 0.0f);
+        const float afterZero = g_FireMgr.GetVariable(var);
+        g_FireMgr.SetVariable(var, before);
+        const bool ownReading = var == gcFireMgr::kIsInEditor ||
+            (var >= gcFireMgr::kDebugVar0 && var <= gcFireMgr::kDebugVar4);
+        if (name.rfind("Ro", 0) == 0) {
+            EXPECT_EQ(afterOne, before);
+            EXPECT_EQ(afterZero, before);
+        } else if (!ownReading) {
+            EXPECT_EQ(afterOne, 1.0f);
+            EXPECT_EQ(afterZero, 0.0f);
+        }
+    }
+    EXPECT_EQ(entries, gcFireMgr::kNumVariables);
+    g_FireMgr.SetVariable(gcFireMgr::kIsInEditor, inEditor ? 1.0f : 0.0f);
 }
 
 } // namespace

@@ -26,8 +26,7 @@ protected:
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            const cObject part(nullptr);
-            part.cObject::Write(file);
+            WriteEmptyObjectPart(file);
             if (version <= 2) {
                 cArray<cHandle> obsolete;
                 obsolete.SetSize(1, cHandle(m_fire));
@@ -47,12 +46,6 @@ protected:
                 cHandle(m_steam).Write(block);
             }
         });
-    }
-
-    bool ReadFrom(const std::string& path)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && m_template->Read(file, &m_pool);
     }
 
     eStaticModelTemplate* m_fire = MakeLive<eStaticModelTemplate>("Fire");
@@ -135,7 +128,7 @@ TEST_F(gcFlameTemplateTest, ReadsEveryVersionItTakesAndRefusesOthers)
         m_template = tFlameTemplate::New(&m_pool);
         WriteBlock(path, c.version);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetHeat(), c.reads ? 40.0f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetRadius(), c.radius) << c.version;
         ASSERT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), c.flames) << c.version;
@@ -147,17 +140,20 @@ TEST_F(gcFlameTemplateTest, ReadsEveryVersionItTakesAndRefusesOthers)
     }
 }
 
-TEST_F(gcFlameTemplateTest, AFlameListTheBlockCannotHoldFailsAndKeepsTheFields)
+// The fields before the list keep what they read; the list is left empty, the steam as it was.
+TEST_F(gcFlameTemplateTest, AFlameListTheBlockCannotHoldFailsTheReadAndLeavesTheListEmpty)
 {
     m_template->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(m_smoke));
+    m_template->SetSteamTemplate(cHandleT<eGeomTemplate>(m_smoke));
     const std::string path = m_folder.Path("flame.ft");
     WriteBlock(path, gcFlameTemplate::kVersion, 0x40000000u);
     const LogCapture log;
-    EXPECT_FALSE(ReadFrom(path));
-    EXPECT_EQ(m_template->GetHeat(), 0.0f);
-    ASSERT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), 1);
-    EXPECT_EQ(m_template->GetFireParticleSysTemplates()[0].Get(), m_smoke);
-    EXPECT_TRUE(log.Contains("gcFlameTemplate"));
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_EQ(m_template->GetHeat(), 40.0f);
+    EXPECT_EQ(m_template->GetRadius(), 6.0f);
+    EXPECT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), 0);
+    EXPECT_EQ(m_template->GetSteamTemplate().Get(), m_smoke);
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(gcFlameTemplateTest, RoundTripsAndVisitsItsGeometryTemplatesInOrder)

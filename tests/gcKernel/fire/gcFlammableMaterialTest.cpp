@@ -1,6 +1,7 @@
 // The flammable material: its type record and properties, its stored block and the older
 // versions it reads, copies.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/fire/gcFlammableMaterial.h"
@@ -22,8 +23,7 @@ protected:
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            const cObject part(nullptr);
-            part.cObject::Write(file);
+            WriteEmptyObjectPart(file);
             block.Write(ignition);
             if (version >= 2) {
                 block.Write(cooldown);
@@ -32,12 +32,6 @@ protected:
                 block.Write(maxTemp);
             }
         });
-    }
-
-    bool ReadFrom(const std::string& path)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && m_material->Read(file, &m_pool);
     }
 
     gcFlammableMaterial* m_material = gcFlammableMaterial::New(&m_pool, nullptr);
@@ -105,7 +99,7 @@ TEST_F(gcFlammableMaterialTest, ReadsEveryVersionItTakesAndRefusesOthers)
         m_material = gcFlammableMaterial::New(&m_pool, nullptr);
         WriteBlock(path, c.version, 250.0f, 3.0f, 900.0f);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_material, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_material->GetIgnitionTemp(), c.reads ? 250.0f : 100.0f) << c.version;
         EXPECT_FLOAT_EQ(m_material->GetCooldownRate(), c.cooldown) << c.version;
         EXPECT_FLOAT_EQ(m_material->GetMaxTemp(), c.maxTemp) << c.version;

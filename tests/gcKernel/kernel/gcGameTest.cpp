@@ -7,6 +7,7 @@
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
@@ -14,11 +15,15 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cPropertyDesc.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/object/cType.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -377,4 +382,92 @@ TEST_F(GameTest, SystemMessagesResolveFromTheGamesEnumerationOrToAnEmptyPair)
     // Every send of a system message by number takes the running game's entries.
     EXPECT_EQ(gcStateMessages::GetSystemMessage(gcStateMessages::gcSystemMessage(2)), added[2]);
     EXPECT_EQ(gcStateMessages::FindSystemMessage(added[2]), 2);
+}
+
+TEST_F(GameTest, PropertiesStandInSixChainedGroupsInTheEditorsOrder)
+{
+    using tNames = std::vector<std::string>;
+    const std::pair<std::string, tNames> expected[] = {
+        {"General", {"Initial Map", "Maps", "Groups"}},
+        {"Events", {"OnGameStarted", "OnMapStarted", "OnMapEnded", "OnUIFocusedChanged", "OnUIConfirm", "OnUIBack",
+                       "OnControllerChanged", "OnControllerBatteryLow", "OnPlayerJoining", "OnPlayerJoined",
+                       "OnPlayerLeft", "OnPlayerAssigned", "OnGameCanSave", "OnGameSaved", "OnGameRestored",
+                       "OnProfileReset", "OnConsoleUserChanged", "OnConsoleUI"}},
+        {"Network Events", {"OnInGameLobbyStarted", "OnConnectionError", "OnLobbyNotification", "OnNetworkError",
+                               "OnNetworkConnectionEstablished"}},
+        {"Cinematic", {"VO Control", "Streamed VO Control", "OnCinematicStarted", "OnCinematicEnding",
+                          "OnCinematicEnded", "OnCinematicChained", "OnStreamedCinematicCanPlay",
+                          "OnStreamedCinematicPlayed", "OnStreamedCinematicStarted", "OnStreamedCinematicEnding",
+                          "OnStreamedCinematicEnded", "OnStreamedCinematicChained", "OnCinematicVOStarted",
+                          "OnCinematicVOEnded"}},
+        {"Configuration", {"Game Settings", "Static Effects", "System Messages", "Connection Errors",
+                              "File I/O Error Dialog", "Region Load Dialog", "Game Restore Dialog",
+                              "Cinematic Skip Dialog", "Default Mouse Cursor"}},
+        {"Loading Screens", {"Game Loading Screen", "Default Loading Screen", "Loading Screens"}},
+    };
+    std::vector<std::pair<std::string, tNames>> groups;
+    for (const cPropertyGroup* g = gcGame::Properties(); g != cNamed::Properties(); g = g->GetParent()) {
+        ASSERT_NE(g, nullptr) << "the first group is chained to the name's";
+        tNames records;
+        for (const cPropertyDesc* d = g->GetFirst(); d != nullptr; d = d->GetNext()) {
+            records.emplace_back(d->GetName());
+        }
+        groups.insert(groups.begin(), {g->GetName(), records});
+    }
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        EXPECT_EQ(groups[i], expected[i]);
+    }
+}
+
+TEST_F(GameTest, PropertiesReachTheGamesFieldsWithTheirKindsAndRules)
+{
+    gcGame& game = NewGame();
+    const cPropertyGroup* const groups = game.GetProperties();
+    ASSERT_EQ(groups, gcGame::Properties());
+    struct tKind {
+        const char* name;
+        cPropertyKind kind;
+    };
+    const tKind kinds[] = {{"Initial Map", gcPropertyKind_Map}, {"Maps", gcPropertyKind_Map},
+        {"OnNetworkError", gcPropertyKind_Event}, {"VO Control", gcPropertyKind_VoiceOverControl},
+        {"Game Settings", gcPropertyKind_GameSettings}, {"System Messages", gcPropertyKind_Enumeration},
+        {"Region Load Dialog", gcPropertyKind_Dialog}, {"Loading Screens", gcPropertyKind_LoadingScreen}};
+    for (const tKind& k : kinds) {
+        const cPropertyDesc* const record = groups->FindProperty(k.name);
+        ASSERT_NE(record, nullptr) << k.name;
+        EXPECT_EQ(record->GetKind(), k.kind) << k.name;
+    }
+    EXPECT_STREQ(groups->FindProperty("OnConsoleUI")->GetDescription(), "Applied when a console UI element is shown/hidden");
+    cBase* event = nullptr;
+    ASSERT_TRUE(groups->FindProperty("OnNetworkError")->GetValue(game, event));
+    EXPECT_EQ(event, &game.GetEvent(gcGame::kOnNetworkError));
+    cGroup* group = nullptr;
+    ASSERT_TRUE(groups->FindProperty("Groups")->GetValue(game, group, gcGame::kDialogs));
+    EXPECT_EQ(group, game.GetGroup(gcGame::kDialogs));
+
+    // "Initial Map" offers the listed maps but the current one; the game's own screen is the
+    // one "Game Loading Screen" offers.
+    game.SetMaps(ListOf({Map(1), Map(2), Map(3)}));
+    game.SetInitialMap(Map(2));
+    char buffers[4][cPropertyListParams::kLabelSize] = {};
+    char* names[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
+    char text[cGUID::kTextLength + 1];
+    ASSERT_EQ(groups->FindProperty("Initial Map")->BuildChoices(game, names), 2);
+    EXPECT_STREQ(names[0], Map(1).GetText(text));
+    EXPECT_STREQ(names[1], Map(3).GetText(text));
+    ASSERT_EQ(groups->FindProperty("Game Loading Screen")->BuildChoices(game, names), 1);
+    EXPECT_STREQ(names[0], gcGame::kGUID.GetText(text));
+
+    // Editing a list through its record empties the value it no longer holds.
+    const cPropertyDesc* const maps = groups->FindProperty("Maps");
+    ASSERT_TRUE(maps->RemoveElement(game, 1));
+    maps->NotifyChanged(game);
+    EXPECT_FALSE(game.GetInitialMap().IsValid());
+    game.SetLoadingScreens(ListOf({Screen(1)}));
+    game.SetDefaultLoadingScreen(Screen(1));
+    const cPropertyDesc* const screens = groups->FindProperty("Loading Screens");
+    ASSERT_TRUE(screens->SetValue(game, Screen(2), 0));
+    screens->NotifyChanged(game);
+    EXPECT_FALSE(game.GetDefaultLoadingScreen().IsValid());
 }

@@ -132,9 +132,9 @@ private:
 
 // Every slot event that runs: its name, its first two parameters and its initiator; an
 // optional action runs inside a named event, as a designer's script would.
-class tEventLog : public gcEventNotify {
+class tNotifyLog : public gcEventNotify {
 public:
-    explicit tEventLog(const tWorld& world) : m_world(world) {}
+    explicit tNotifyLog(const tWorld& world) : m_world(world) {}
     void OnExpression(gcEvent* event, gcExpression*) override
     {
         const gcEventStackData& data = *gcEvent::GetCurStackData();
@@ -207,7 +207,7 @@ protected:
     cDynamicMemPool m_pool {"PlayerTest", 1u << 18, 0};
     LogCapture m_log;
     tWorld m_world;
-    tEventLog m_events;
+    tNotifyLog m_events;
 };
 
 using Lines = std::vector<std::string>;

@@ -243,6 +243,19 @@ TEST_F(gcStateMachineTest, AMachineReadsBackWithItsSlotsHandlersAndFamily)
     EXPECT_STREQ(line, "ChangeState: Attack: Mid.X");
 }
 
+// A handler's own level is an empty block around the handler base's, which it does not
+// store a second time.
+TEST_F(gcStateMachineTest, AHandlerStoresItsBaseOnce)
+{
+    const gcStateHandler* const change = ChangeOn(x, m_attack, w);
+    const Bytes written = WriteDataFile(m_folder.Path("handler.dat"), [&](cFile& file) { change->Write(file); });
+    const Bytes expected = WriteDataFile(m_folder.Path("expected.dat"), [&](cFile& file) {
+        const cWriteBlock block(file, gcStateHandler::kVersion);
+        change->gcStateHandlerBase::Write(file);
+    });
+    EXPECT_EQ(written, expected);
+}
+
 TEST_F(gcStateMachineTest, ACopyNamesItsOwnStatesAndBuildsItsOwnTable)
 {
     top->SetInitialStateRef(Ref(z));

@@ -31,9 +31,9 @@
 namespace {
 
 // A dynamic geometry to hang shadows on; it draws nothing itself.
-class tOwnerGeom : public eDynamicGeom {
+class tPlainOwnerGeom : public eDynamicGeom {
 public:
-    tOwnerGeom() : eDynamicGeom(nullptr) {}
+    tPlainOwnerGeom() : eDynamicGeom(nullptr) {}
     void Update(cTimeValue /*elapsed*/) override {}
     void Cull(unsigned int, const eCamera&, const mFrustum&, eCameraBins*, unsigned int, int,
               const cHandleT<eMaterial>*, float) const override
@@ -108,7 +108,7 @@ public:
     eDynamicLightTemplate lightTemplate;
     eShadowTemplate shadowTemplate;
     eProjectorTemplate projectorTemplate;
-    tOwnerGeom owner;
+    tPlainOwnerGeom owner;
     eGeom* light = nullptr;
     eGeom* shadow = nullptr;
     eGeom* projector = nullptr;
@@ -278,7 +278,7 @@ TEST_F(eRedrawGeomTest, ShadowsFollowTheirAttachmentTree)
     EXPECT_EQ(CullOnce(kShadow, ++cullId), 1);
     owner.Detach();
 
-    tOwnerGeom other;
+    tPlainOwnerGeom other;
     ASSERT_TRUE(other.AddChild(&owner, -1));
     EXPECT_EQ(CullOnce(kShadow, ++cullId), 1) << "a grandparent of another kind does not matter";
     owner.Detach();

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int16_t kSize = 64;
-constexpr uint32_t kClear = 0xFF102030u;
+constexpr uint32_t kReflectionClear = 0xFF102030u;
 
 // A world of one static model (the scene's quad, 24 units across, its right half of the
 // view filled 10 units behind a camera at the origin that looks along +y), and a
@@ -53,7 +53,7 @@ protected:
         m_scene.Register(m_reflection);
         m_reflection->SetRenderTarget(m_target);
         m_reflection->SetPlane(mVec3(0.0f, 1.0f, 0.0f), 0.0f);
-        m_reflection->SetClearColor(eColor(kClear));
+        m_reflection->SetClearColor(eColor(kReflectionClear));
         eRenderTarget::Flip();
     }
     void TearDown() override
@@ -110,9 +110,9 @@ TEST_F(eReflectionTextureDeviceTest, TheSceneBehindTheMirrorIsDrawnMirrored)
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize) * kSize);
     const size_t half = static_cast<size_t>(kSize) * (kSize / 2 - 2);
     const uint32_t lit = pixels[static_cast<size_t>(32 * kSize + 48)];
-    EXPECT_FALSE(NearRGB(lit, kClear)) << std::hex << lit;
+    EXPECT_FALSE(NearRGB(lit, kReflectionClear)) << std::hex << lit;
     EXPECT_EQ(CountInColumns(pixels, 34, kSize - 1, lit), half) << "the model on the right";
-    EXPECT_EQ(CountInColumns(pixels, 0, 29, kClear), half) << "the clear colour on the left";
+    EXPECT_EQ(CountInColumns(pixels, 0, 29, kReflectionClear), half) << "the clear colour on the left";
     EXPECT_FALSE(m_target->IsRenderTargetStale(cHandleT<eTexture>(m_reflection)));
 }
 
@@ -122,11 +122,11 @@ TEST_F(eReflectionTextureDeviceTest, TheReflectionIsDrawnOnceAFrameFromReflected
 {
     m_material->SetGeometryCullFlag(eGeomMtl::kCullReflected, false);
     std::vector<uint32_t> pixels = ApplyAndReadTarget();
-    EXPECT_EQ(CountPixels(pixels, kClear), pixels.size()) << "nothing queued";
+    EXPECT_EQ(CountPixels(pixels, kReflectionClear), pixels.size()) << "nothing queued";
 
     m_material->SetGeometryCullFlag(eGeomMtl::kCullReflected, true);
     pixels = ApplyAndReadTarget();
-    EXPECT_EQ(CountPixels(pixels, kClear), pixels.size()) << "already filled in this frame";
+    EXPECT_EQ(CountPixels(pixels, kReflectionClear), pixels.size()) << "already filled in this frame";
 
     eRenderTarget::Flip();
     pixels = ApplyAndReadTarget([&] {
@@ -137,7 +137,7 @@ TEST_F(eReflectionTextureDeviceTest, TheReflectionIsDrawnOnceAFrameFromReflected
     EXPECT_EQ(CountPixels(pixels, 0xFF00FF00u), pixels.size()) << "not drawn while the target is in use";
 
     pixels = ApplyAndReadTarget();
-    EXPECT_EQ(CountPixels(pixels, kClear), pixels.size() / 2) << "drawn once the target is free";
+    EXPECT_EQ(CountPixels(pixels, kReflectionClear), pixels.size() / 2) << "drawn once the target is free";
 }
 
 // A target that has nothing to draw into (no size) selects nothing; the reflection must not

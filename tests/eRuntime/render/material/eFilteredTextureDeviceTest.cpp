@@ -24,9 +24,9 @@
 namespace {
 
 constexpr int16_t kFilteredTextureSize = 64;
-constexpr uint32_t kRed = 0xFFCC2200;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF1144EE;
+constexpr uint32_t kTexelRed = 0xFFCC2200;
+constexpr uint32_t kTexelGreen = 0xFF00FF00;
+constexpr uint32_t kTexelBlue = 0xFF1144EE;
 
 // A filter that clears the render target it is given to its colour. Type id 746.
 class tClearFilter : public cReflected<tClearFilter, eTextureFilter> {
@@ -41,7 +41,7 @@ public:
             into->Unselect();
         }
     }
-    uint32_t m_colour = kRed;
+    uint32_t m_colour = kTexelRed;
     mutable int m_applications = 0;
 };
 
@@ -122,33 +122,33 @@ protected:
 TEST_F(eFilteredTextureDeviceTest, TheChainDrawsIntoTheTargetOncePerFrameAndItIsSampled)
 {
     m_filtered->Apply(0, nullptr, nullptr);
-    EXPECT_EQ(CountPixels(TargetPixels(), kRed), kPixels);
+    EXPECT_EQ(CountPixels(TargetPixels(), kTexelRed), kPixels);
 
-    m_filter->m_colour = kBlue;
+    m_filter->m_colour = kTexelBlue;
     m_filtered->Apply(0, nullptr, nullptr);
     EXPECT_EQ(m_filter->m_applications, 1) << "not filled twice in a frame";
-    EXPECT_EQ(CountPixels(TargetPixels(), kRed), kPixels);
+    EXPECT_EQ(CountPixels(TargetPixels(), kTexelRed), kPixels);
 
     eRenderTarget::Flip();
     m_filtered->Apply(0, nullptr, nullptr);
-    EXPECT_EQ(CountPixels(TargetPixels(), kBlue), kPixels) << "a new frame is filled";
+    EXPECT_EQ(CountPixels(TargetPixels(), kTexelBlue), kPixels) << "a new frame is filled";
 }
 
 TEST_F(eFilteredTextureDeviceTest, ATargetBeingDrawnIntoIsNeitherFilledNorBound)
 {
-    m_target->Select(cHandleT<eTexture>(m_target), true, false, kGreen, nullptr);
+    m_target->Select(cHandleT<eTexture>(m_target), true, false, kTexelGreen, nullptr);
     m_filtered->Apply(0, nullptr, nullptr);
     m_target->Unselect();
     EXPECT_EQ(m_filter->m_applications, 0);
-    EXPECT_EQ(CountPixels(TargetPixels(), kGreen), kPixels);
+    EXPECT_EQ(CountPixels(TargetPixels(), kTexelGreen), kPixels);
 }
 
 TEST_F(eFilteredTextureDeviceTest, TheShadowVolumeTextureBindsWhatThePassDrew)
 {
-    m_target->Select(cHandleT<eTexture>(m_shadow), true, true, kGreen, nullptr);
+    m_target->Select(cHandleT<eTexture>(m_shadow), true, true, kTexelGreen, nullptr);
     m_target->Unselect();
     m_shadow->Apply(0, nullptr, nullptr);
-    EXPECT_EQ(CountPixels(TargetPixels(), kGreen), kPixels) << "binding leaves the image as the pass drew it";
+    EXPECT_EQ(CountPixels(TargetPixels(), kTexelGreen), kPixels) << "binding leaves the image as the pass drew it";
 }
 
 // What the materials sample: the filled target, bound to the stage after the fill has
@@ -156,12 +156,12 @@ TEST_F(eFilteredTextureDeviceTest, TheShadowVolumeTextureBindsWhatThePassDrew)
 TEST_F(eFilteredTextureDeviceTest, EachKindIsSampledAsItsTargetWasFilled)
 {
     std::vector<uint32_t> pixels = Sampled(*m_filtered);
-    EXPECT_EQ(CountPixels(pixels, kRed), kPixels) << std::hex << "first pixel " << pixels[0];
+    EXPECT_EQ(CountPixels(pixels, kTexelRed), kPixels) << std::hex << "first pixel " << pixels[0];
 
-    m_target->Select(cHandleT<eTexture>(m_shadow), true, true, kBlue, nullptr);
+    m_target->Select(cHandleT<eTexture>(m_shadow), true, true, kTexelBlue, nullptr);
     m_target->Unselect();
     pixels = Sampled(*m_shadow);
-    EXPECT_EQ(CountPixels(pixels, kBlue), kPixels) << std::hex << "first pixel " << pixels[0];
+    EXPECT_EQ(CountPixels(pixels, kTexelBlue), kPixels) << std::hex << "first pixel " << pixels[0];
 
     // The shadow-volume pass draws into the platform's stencil texture.
     eRenderTarget stencil(nullptr);
@@ -171,9 +171,9 @@ TEST_F(eFilteredTextureDeviceTest, EachKindIsSampledAsItsTargetWasFilled)
     SetProperty(stencil, "Use Stencil Buffer", true);
     stencil.CreateData();
     m_shadow->SetRenderTarget(&stencil);
-    stencil.Select(cHandleT<eTexture>(m_shadow), true, true, kGreen, nullptr);
+    stencil.Select(cHandleT<eTexture>(m_shadow), true, true, kTexelGreen, nullptr);
     stencil.Unselect();
     pixels = Sampled(*m_shadow);
-    EXPECT_EQ(CountPixels(pixels, kGreen), kPixels) << std::hex << "first pixel " << pixels[0];
+    EXPECT_EQ(CountPixels(pixels, kTexelGreen), kPixels) << std::hex << "first pixel " << pixels[0];
     m_shadow->SetRenderTarget(m_target);
 }

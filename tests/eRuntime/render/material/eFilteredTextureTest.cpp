@@ -34,11 +34,6 @@ public:
     }
 };
 
-void Collect(cBase* /*referrer*/, cBase* object, void* context)
-{
-    static_cast<std::vector<cBase*>*>(context)->push_back(object);
-}
-
 // A sized live render target and a live input texture (handles to both resolve); the
 // textures under test live in the pool, as loaded ones do.
 class eFilteredTextureTest : public testing::Test {
@@ -218,7 +213,7 @@ TEST_F(eFilteredTextureTest, VisitsItselfItsTargetThenEachFilter)
     m_written->SetRenderTarget(m_target);
     m_written->GetFilters().Get(2)->SetInputTexture(m_input);
     std::vector<cBase*> visited;
-    m_written->VisitReferences(0x0200, nullptr, &Collect, &visited, 0);
+    m_written->VisitReferences(0x0200, nullptr, &CollectReference, &visited, 0);
     const cBaseArrayT<eTextureFilter>& filters = m_written->GetFilters();
     EXPECT_EQ(visited, (std::vector<cBase*> {m_written, m_target, const_cast<eTextureFilter*>(filters[0]),
                                              const_cast<eTextureFilter*>(filters[2]), m_input}));

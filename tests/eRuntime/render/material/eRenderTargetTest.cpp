@@ -40,11 +40,6 @@ protected:
     eRenderTarget m_read {nullptr};
 };
 
-void Collect(cBase* /*referrer*/, cBase* object, void* context)
-{
-    static_cast<std::vector<cBase*>*>(context)->push_back(object);
-}
-
 } // namespace
 
 TEST_F(eRenderTargetTest, TypeRecordDefaultsAndProperties)
@@ -192,7 +187,7 @@ TEST_F(eRenderTargetTest, TheFillStampHoldsForOneTextureInOneFrame)
     // The texture it was filled for is a reference the target reports.
     std::vector<cBase*> visited;
     target->ForceClean(theirs);
-    target->VisitReferences(0x0200, nullptr, &Collect, &visited, 0);
+    target->VisitReferences(0x0200, nullptr, &CollectReference, &visited, 0);
     EXPECT_EQ(visited, (std::vector<cBase*> {target, other}));
     delete other;
     delete texture;

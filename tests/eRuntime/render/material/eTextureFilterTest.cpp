@@ -25,11 +25,6 @@ public:
     mutable int m_applications = 0;
 };
 
-void Collect(cBase* /*referrer*/, cBase* object, void* context)
-{
-    static_cast<std::vector<cBase*>*>(context)->push_back(object);
-}
-
 } // namespace
 
 TEST(eTextureFilterTest, TypeRecordAndRecords)
@@ -82,7 +77,7 @@ TEST(eTextureFilterTest, VisitsItselfThenItsInputAndOutput)
     filter.SetInputTexture(cHandleT<eTexture>(input));
     filter.SetOutputRenderTarget(cHandleT<eRenderTarget>(output));
     std::vector<cBase*> visited;
-    filter.VisitReferences(0x0200, nullptr, &Collect, &visited, 0);
+    filter.VisitReferences(0x0200, nullptr, &CollectReference, &visited, 0);
     EXPECT_EQ(visited, (std::vector<cBase*> {&filter, input, output}));
     filter.Apply(filter.GetInputTexture(), nullptr, nullptr);
     EXPECT_EQ(filter.m_applications, 1);

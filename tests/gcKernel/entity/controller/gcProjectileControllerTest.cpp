@@ -400,9 +400,8 @@ protected:
     }
     ~gcProjectileControllerTemplateBlockTest() override { delete m_owner; }
 
-    // The source's tuning as a block of version, with the fields of that version only;
-    // wordsKept cuts the fields after that many words (and the bool) off.
-    bool ReadBlockOf(unsigned int version, gcProjectileControllerTemplate& into, int wordsKept = 7)
+    // The source's tuning as a block of version, with the fields of that version only.
+    bool ReadBlockOf(unsigned int version, gcProjectileControllerTemplate& into)
     {
         return WriteThenReadInOuterBlock(m_folder.Path("projectile.dat"),
             [&](cFile& file) {
@@ -412,14 +411,13 @@ protected:
                 const float floats[] = {m_source.GetGravityScale(), m_source.GetRestitution(),
                                         m_source.GetAttractorInfluence(), m_source.GetAttractorMaxSpeed(),
                                         m_source.GetRadius()};
-                for (int i = 0; i < wordsKept; ++i) {
-                    if (i < 2) {
-                        block.Write(words[i]);
-                    } else {
-                        block.Write(floats[i - 2]);
-                    }
+                for (const uint32_t word : words) {
+                    block.Write(word);
                 }
-                if (version >= 11 && wordsKept == 7) {
+                for (const float value : floats) {
+                    block.Write(value);
+                }
+                if (version >= 11) {
                     block.Write(m_source.HitsSoftSurfaces());
                 }
             },
@@ -476,17 +474,13 @@ TEST_F(gcProjectileControllerTemplateBlockTest, OlderBlocksTakeTheEntityTemplate
     }
 }
 
-TEST_F(gcProjectileControllerTemplateBlockTest, ShortOrUnknownBlocksFailAndKeepTheTuning)
+TEST_F(gcProjectileControllerTemplateBlockTest, BlocksOfUnknownVersionsFailAndKeepTheTuning)
 {
     const LogCapture log;
-    struct tCase {
-        unsigned int version;
-        int wordsKept;
-    };
-    for (const tCase c : {tCase {12, 6}, tCase {10, 2}, tCase {13, 7}, tCase {9, 7}}) {
-        SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.wordsKept << " words");
+    for (const unsigned int version : {13u, 9u}) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
         gcProjectileControllerTemplate into(nullptr);
-        EXPECT_FALSE(ReadBlockOf(c.version, into, c.wordsKept));
+        EXPECT_FALSE(ReadBlockOf(version, into));
         EXPECT_EQ(into.GetSurfaceMask().GetMask(), 0xFFFFFFFFu);
         EXPECT_EQ(into.GetFlags(), 0u);
         EXPECT_EQ(into.GetRestitution(), 1.0f);

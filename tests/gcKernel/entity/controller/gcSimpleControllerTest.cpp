@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -175,16 +176,40 @@ TEST(gcSimpleControllerTemplate, TheTemplatesMakeTheirControllersAndOnlyTheSimpl
     }
 }
 
+// Each level without fields of its own writes one empty block of version 1 around its base's
+// form, and nothing of its base a second time.
 TEST_F(gcSimpleControllerTest, TheControllersAndTemplatesKeepTheirEmptyBlocks)
 {
     gcSimpleControllerTemplate simple(nullptr);
-    EXPECT_TRUE(RoundTrip(gcSimpleControllerTemplate(nullptr), simple));
     gcStationaryControllerTemplate stationary(nullptr);
-    EXPECT_TRUE(RoundTrip(gcStationaryControllerTemplate(nullptr), stationary));
+    for (gcEntityControllerTemplate* const level : {static_cast<gcEntityControllerTemplate*>(&simple),
+             static_cast<gcEntityControllerTemplate*>(&stationary)}) {
+        level->GetProperties()->FindProperty("MovementScale Dampening")->SetValue(*level, 0.5f);
+    }
     gcSimpleController simpleController(nullptr);
-    EXPECT_TRUE(RoundTrip(gcSimpleController(nullptr), simpleController));
     gcStationaryController stationaryController(nullptr);
-    EXPECT_TRUE(RoundTrip(gcStationaryController(nullptr), stationaryController));
+    struct tCase {
+        const cBase& object;
+        std::function<void(cFile&)> writeBase;
+    };
+    const tCase cases[] = {
+        {simple, [&](cFile& file) { simple.gcEntityControllerTemplate::Write(file); }},
+        {stationary, [&](cFile& file) { stationary.gcEntityControllerTemplate::Write(file); }},
+        {simpleController, [&](cFile& file) { simpleController.gcEntityController::Write(file); }},
+        {stationaryController, [&](cFile& file) { stationaryController.gcEntityController::Write(file); }},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.object.GetType()->GetName());
+        const Bytes written = WriteDataFile(m_folder.Path("level.dat"), [&](cFile& file) { c.object.Write(file); });
+        const Bytes expected = WriteDataFile(m_folder.Path("expected.dat"), [&](cFile& file) {
+            const cWriteBlock block(file, 1);
+            c.writeBase(file);
+        });
+        EXPECT_EQ(written, expected);
+    }
+    gcSimpleControllerTemplate read(nullptr);
+    ASSERT_TRUE(RoundTrip(simple, read));
+    EXPECT_EQ(read.GetMovementScaleDampening(), 0.5f);
 }
 
 } // namespace

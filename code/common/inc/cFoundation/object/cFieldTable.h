@@ -34,7 +34,10 @@
 // class's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
 // (handles, names, times, growable arrays, owned objects and arrays, expression lists,
 // optional operands) by those. A field stored in an older form by older blocks reads through
-// a function of its own (ReadBy).
+// a function of its own (ReadBy), one whose form depends on its value writes through one
+// (WriteBy); a form that spans several members (two arrays under one count) is a
+// cStoredForm row of the class's own write and read functions; what must happen after a
+// read (device data rebuilt, a list padded) is the class's OnRead(version).
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -82,6 +85,12 @@ constexpr bool kIsHandleArray = false;
 template <class H>
 constexpr bool kIsHandleArray<cArray<H>> = std::is_base_of_v<cHandle, H>;
 
+// A growable array of such arrays (cArray<cArray<cHandle>>): visited list by list.
+template <class V>
+constexpr bool kIsHandleArrayList = false;
+template <class A>
+constexpr bool kIsHandleArrayList<cArray<A>> = kIsHandleArray<A>;
+
 // Bytes a stored handle pair takes at least: the marker of an empty handle and the sub-handle.
 constexpr unsigned int kMinStoredPairSize = 8;
 
@@ -99,6 +108,8 @@ void WriteOne(const V& value, cWriteBlock& block)
         }
     } else if constexpr (std::is_enum_v<V>) {
         block.Write(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        block.Write(static_cast<char>(value)); // one byte, not the int it would promote to
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Write(value);
     } else if constexpr (kIsSubHandle<V>) {
@@ -131,6 +142,11 @@ bool ReadOne(V& value, cReadBlock& block)
         int stored = 0;
         block.Read(stored);
         value = static_cast<V>(stored);
+        return true;
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        char stored = 0;
+        block.Read(stored);
+        value = static_cast<signed char>(stored);
         return true;
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Read(value);
@@ -192,7 +208,7 @@ void VisitOne(V& value, cBase& owner, const cVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
-    } else if constexpr (kIsHandleArray<V>) {
+    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V>) {
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i], owner, visit);
         }
@@ -210,7 +226,7 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsEmbedded<V> ||
+               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kIsEmbedded<V> ||
                requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
@@ -233,6 +249,14 @@ struct cOwnedElementOf {
 };
 template <auto M>
 using cOwnedElement = typename cOwnedElementOf<M>::Type;
+
+// The class a stored form's reader belongs to: bool (C::*)(cReadBlock&).
+template <class R>
+struct cFormOf;
+template <class C>
+struct cFormOf<bool (C::*)(cReadBlock&)> {
+    using Class = C;
+};
 
 } // namespace cFieldDetail
 
@@ -328,6 +352,35 @@ private:
 class cProperty : public cFieldEntry {
 public:
     explicit cProperty(const cPropertyDesc& record) { m_property = record; }
+};
+
+// A stored form that is not one member's: several members under one count, say. W writes it
+// and R reads it, both members of the class; the members it holds are shown by rows of their
+// own marked NotStored(). Since and StoredAt as for a field.
+//     cStoredForm<&cConfigBase::WriteLanguages, &cConfigBase::ReadLanguages>()
+template <auto W, auto R>
+class cStoredForm : public cFieldEntry {
+    using C = typename cFieldDetail::cFormOf<decltype(R)>::Class;
+    static_assert(std::is_same_v<decltype(W), void (C::*)(cWriteBlock&) const>,
+                  "cStoredForm: W is void (C::*)(cWriteBlock&) const of the class R reads");
+
+public:
+    cStoredForm()
+    {
+        m_write = [](const cBase& object, cWriteBlock& block) { (static_cast<const C&>(object).*W)(block); };
+        m_read = [](cBase& object, cReadBlock& block) { return (static_cast<C&>(object).*R)(block); };
+    }
+
+    cStoredForm& Since(unsigned int version)
+    {
+        m_since = version;
+        return *this;
+    }
+    cStoredForm& StoredAt(int place)
+    {
+        m_storedAt = place;
+        return *this;
+    }
 };
 
 // The start of the class's next property group: the records after it stand in a group called

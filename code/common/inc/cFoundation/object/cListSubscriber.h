@@ -23,10 +23,6 @@ public:
     // stay this subscriber's own.
     cListSubscriber& operator=(const cListSubscriber& source);
 
-    // The empty block of version 1.
-    void Write(cFile& file) const override;
-    // False, with the block skipped, for another version.
-    bool Read(cFile& file, cMemPool* pool) override;
     // out holds the type's friendly name.
     void GetName(char* out) const override;
 

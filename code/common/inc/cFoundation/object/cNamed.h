@@ -25,15 +25,14 @@ public:
     // and a random number 00 to 99: "Light12" gives "Light" and two digits.
     void GenerateName(const char* base);
 
-    void Write(cFile& file) const override;
-    // False, with the block skipped and the name unchanged, for another version.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // After the name is read: OnNameChanged.
+    bool OnRead(unsigned int version);
 
     // The characters names may hold.
     static const char* GetCharSet();
 
     // The group "General" with the one record "Name"; every named class's chain ends here.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 protected:
     // After every change of the name.

@@ -175,32 +175,35 @@ bool DeclaresVersion()
     }
 }
 
-// Whether T declares OnRead itself: an inherited one finishes the base's block, in the
-// base's read.
+// Whether C has a public bool OnRead(unsigned int), declared or inherited.
+template <class C>
+concept cHasOnRead = requires(C& object, unsigned int version) {
+    { object.OnRead(version) } -> std::same_as<bool>;
+};
+
+// Whether T's OnRead is its own: a base's finishes the base's block, not T's.
 template <class T, class Base>
 bool DeclaresOnRead()
 {
-    if constexpr (!requires(Base& object, unsigned int version) { object.OnRead(version); }) {
+    if constexpr (!cHasOnRead<Base>) {
         return true;
     } else {
-        return &T::OnRead != &Base::OnRead;
+        using tOnRead = bool (T::*)(unsigned int);
+        return static_cast<tOnRead>(&T::OnRead) != static_cast<tOnRead>(&Base::OnRead);
     }
 }
 
-// The oldest block version T reads: the kOldestVersion T declares itself, else kVersion; a
-// base's kOldestVersion belongs to the base's block.
+// The oldest block version T reads: its own kOldestVersion, else kVersion; a base's oldest
+// version is the base block's.
 template <class T, class Base>
 unsigned int OldestVersion()
 {
-    if constexpr (requires { T::kOldestVersion; }) {
-        if constexpr (requires { Base::kOldestVersion; }) {
-            if (&T::kOldestVersion == &Base::kOldestVersion) {
-                return T::kVersion;
-            }
-        }
-        return T::kOldestVersion;
-    } else {
+    if constexpr (!requires { T::kOldestVersion; }) {
         return T::kVersion;
+    } else if constexpr (requires { Base::kOldestVersion; }) {
+        return &T::kOldestVersion != &Base::kOldestVersion ? T::kOldestVersion : T::kVersion;
+    } else {
+        return T::kOldestVersion;
     }
 }
 
@@ -335,9 +338,7 @@ private:
     // What T has, declared or inherited (see cReflectedDetail::DeclaresFields).
     static constexpr bool kMayHaveFields = requires { T::Fields(); };
     static constexpr bool kMayHaveVersion = requires { T::kVersion; };
-    static constexpr bool kHasOnRead = requires(T& object, unsigned int version) {
-        { object.OnRead(version) } -> std::same_as<bool>;
-    };
+    static constexpr bool kHasOnRead = cReflectedDetail::cHasOnRead<T>;
 
     // The table's fields of a block, then OnRead; what an old form stores beyond the fields
     // its version has (a field of that version only) is stepped over.

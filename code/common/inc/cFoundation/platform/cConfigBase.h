@@ -35,12 +35,8 @@ public:
     // English outside 0 to 11.
     cLanguage::cLanguages GetSupportedVoiceLanguage(int text) const;
 
-    void Write(cFile& file) const override;
-    // False, with the block skipped and the object as it was, for another version.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // "General" (company and title) and "Localization" (the languages).
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 protected:
     // Stored counts and lengths come from the file and are cut to the slots they fill and to
@@ -59,6 +55,9 @@ protected:
     static void WriteTexts(cWriteBlock& block, const char* slots, int numSlots, int slotSize);
 
 private:
+    // The two language arrays under one count.
+    void WriteLanguages(cWriteBlock& block) const;
+    bool ReadLanguages(cReadBlock& block);
     // Element labels of the property records.
     void GetLanguageName(int language, char* out) const;
 

@@ -23,14 +23,13 @@ public:
     // The maker's codes.
     explicit cConfigGC(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // False, with the block skipped, for another version or when the base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The base's groups, then "GC".
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 private:
+    // The company id and the game ids.
+    void WriteIds(cWriteBlock& block) const;
+    bool ReadIds(cReadBlock& block);
     const char* GetCompanyId() const { return m_companyId; }
     // At most 2 characters of id.
     void SetCompanyId(const char* id);

@@ -14,14 +14,13 @@ public:
     // Every platform a target.
     explicit cConfigPC(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // False, with the block skipped, for another version or when the base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The base's groups, then "Conversion".
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 private:
+    // The target platforms under their count.
+    void WriteTargets(cWriteBlock& block) const;
+    bool ReadTargets(cReadBlock& block);
     void GetPlatformName(int platform, char* out) const;
 
     bool m_targetPlatforms[cNumPlatforms]; // by platform id

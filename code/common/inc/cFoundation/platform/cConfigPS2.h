@@ -21,14 +21,13 @@ public:
     // "SLUS-12345" for every product.
     explicit cConfigPS2(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // False, with the block skipped, for another version or when the base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The base's groups, then "PS2".
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 private:
+    // The product ids under their count.
+    void WriteProductIds(cWriteBlock& block) const;
+    bool ReadProductIds(cReadBlock& block);
     // The empty text outside the products.
     const char* GetProductId(int product) const;
     // At most 10 characters of id; nothing outside the products.

@@ -33,15 +33,13 @@ public:
     // "SLPS10000" and parental level 3 for every product; 222 MHz.
     explicit cConfigPSP(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; false, with the block skipped, for another version or when the
-    // base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The base's groups, then "PSP".
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 private:
+    // The product ids and their parental levels under one count.
+    void WriteProducts(cWriteBlock& block) const;
+    bool ReadProducts(cReadBlock& block);
     // The empty text outside the products.
     const char* GetProductId(int product) const;
     // At most 9 characters of id; nothing outside the products.

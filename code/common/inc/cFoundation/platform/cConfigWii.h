@@ -11,10 +11,6 @@ public:
     static constexpr unsigned int kVersion = 1; // of the stored block
 
     explicit cConfigWii(cBase* owner) : cReflected(owner) {}
-
-    void Write(cFile& file) const override;
-    // False, with the block skipped, for another version or when the base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<cConfigWii, cConfigGC>;

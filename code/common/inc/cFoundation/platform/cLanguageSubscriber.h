@@ -16,11 +16,6 @@ public:
     // Leaves cLanguage's ring.
     ~cLanguageSubscriber() override;
 
-    // A block of version 1 around cListSubscriber's.
-    void Write(cFile& file) const override;
-    // False, with the block skipped, for another version or when the base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // Marks it attached and subscribes it to the supported text languages.
     void Attach() override;
     // Unsubscribes it and, when attached, clears the selection and the items.

@@ -42,8 +42,12 @@ public:
     eSurface& operator=(const eSurface& other);
 
     // "General": "Collision Mask", "Debug Draw Color"; "Biped Only": the slide and force
-    // values; "Physical Properties": "Surface Type".
-    static const cPropertyGroup* Properties();
+    // values; "Physical Properties": "Surface Type". Version 14 stores the mask, flags,
+    // colour, table handle, property id and the four biped values; versions 6 to 14 are
+    // read, the dropped values of the old ones read and discarded.
+    static const cFields& Fields();
+    // A version-13 block's "Force Relative" boolean becomes the flag.
+    bool OnRead(unsigned int version);
 
     // Whether any bit of mask is set in the flags.
     bool GetSurfaceFlag(int mask) const { return (m_flags & static_cast<uint32_t>(mask)) != 0; }
@@ -66,25 +70,16 @@ public:
     void SetSlide(float gravityScale, float maxSpeed);
     void SetForce(float headingDegrees, float magnitude);
 
-    // Version 14: mask, flags, colour, table handle, property id, the four biped values.
-    void Write(cFile& file) const override;
-    // Versions 6 to 14 (the dropped values of the old ones are read and discarded); another
-    // version is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The surface's own visit, then its property table.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
 private:
     cBitmask m_collisionMask {1u};
     uint32_t m_flags = 0;
-    cSurfaceType m_surfaceType;
+    eColor m_debugDrawColor {kDefaultDebugColor};
     float m_fSlideGravityScale = 1.0f; // with kForceSlide
     float m_fSlideMaxSpeed = 5.0f; // units per second, with kForceSlide
-    uint8_t m_oldForceRelative = 0; // read from version-13 files only, never written
     float m_fForceHeading = 0.0f; // degrees, with kApplyPositionedForce
     float m_fForceMagnitude = 0.0f;
-    eColor m_debugDrawColor {kDefaultDebugColor};
+    uint8_t m_oldForceRelative = 0; // of the last block read: stored by version 13 only; never written
+    cSurfaceType m_surfaceType; // the property table and the entry's id; stored since version 12
 };
 
 extern template class cReflected<eSurface, cObject>;

@@ -22,9 +22,8 @@ public:
     int GetValue() const { return m_id.GetIndex(); }
     void SetHandle(cSubHandleT<eSurfaceProperty> id) { m_id = id; }
 
-    // The name, then the id as one 32-bit word.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The name, then the id as one 32-bit word; not shown.
+    static const cFields& Fields();
 
 private:
     cSubHandleT<eSurfaceProperty> m_id;

@@ -21,20 +21,13 @@ public:
 
     explicit eSurfaceSet(cBase* owner) : cReflected(owner) {}
 
-    // "General" (after cNamed's): "Surfaces".
-    static const cPropertyGroup* Properties();
+    // "General" (after cNamed's): "Surfaces", stored as the count, then each handle in its
+    // stored form (a count the block cannot hold fails the read), and visited by rising index.
+    static const cFields& Fields();
 
     // Elements may be empty or not resolve.
     cSurfaceArray& GetSurfaces() { return m_surfaces; }
     const cSurfaceArray& GetSurfaces() const { return m_surfaces; }
-
-    // The count, then each handle in its stored form.
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a count the block cannot hold, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then each surface by rising index.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
 private:
     cSurfaceArray m_surfaces;

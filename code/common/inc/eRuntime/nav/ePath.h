@@ -26,7 +26,10 @@ public:
     explicit ePath(cBase* owner) : cReflected(owner) {}
     ePath& operator=(const ePath& source);
 
-    static const cPropertyGroup* Properties();
+    // "General" (after cNamed's): "Points", "Length", shown only. Stored: the points with
+    // their distances, then the length. A point count the block cannot hold, or a block
+    // that ends before the length, is refused (logged) and changes nothing.
+    static const cFields& Fields();
 
     int GetNumPoints() const { return m_points.GetSize(); }
     const ePathPoint& GetPoint(int index) const { return m_points[index]; }
@@ -66,11 +69,6 @@ public:
     // segment (+Y after a single point) and returns its index.
     int AddPoint(float distance);
     void CalcDistances();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; distances and length as stored. A point count the block cannot
-    // hold is refused (logged) and changes nothing.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     // The parameter clamped to [0, GetEndT()]: scripts hand in any value.

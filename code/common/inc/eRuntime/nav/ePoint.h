@@ -19,16 +19,13 @@ public:
     explicit ePoint(cBase* owner) : cReflected(owner) {}
     ePoint& operator=(const ePoint& source);
 
-    static const cPropertyGroup* Properties();
+    // "General" (after cNamed's): "Display Color". Stored: the position, the three basis
+    // rows, the colour.
+    static const cFields& Fields();
 
     const mOCS& GetFrame() const { return m_frame; }
     void SetFrame(const mOCS& frame) { m_frame = frame; }
     eColor GetDisplayColor() const { return m_displayColor; }
-
-    // The position, the three basis rows, the colour.
-    void Write(cFile& file) const override;
-    // Version 2 only; another leaves the point as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     mOCS m_frame = mOCS::Identity();

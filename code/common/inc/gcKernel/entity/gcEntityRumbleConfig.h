@@ -17,9 +17,9 @@ public:
     explicit gcEntityRumbleConfig(cBase* owner) : cReflected(owner) {}
     gcEntityRumbleConfig& operator=(const gcEntityRumbleConfig& source) = default;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    static const cPropertyGroup* Properties();
+    // "General": "Start Delay", "LifeTime", "Radius", "Controller Intensity", "Camera
+    // Intensity", stored in that order.
+    static const cFields& Fields();
 
     cTimeValue GetStartDelay() const { return m_tStartDelay; }
     void SetStartDelay(cTimeValue delay) { m_tStartDelay = delay; }

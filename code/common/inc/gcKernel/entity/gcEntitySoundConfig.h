@@ -7,8 +7,8 @@
 #include "eRuntime/sound/eSoundData.h"
 
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "cFoundation/text/cName.h"
 
@@ -32,11 +32,9 @@ public:
 
     // The sound's name.
     void GetName(char* out) const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    static const cPropertyGroup* Properties();
+    // "General": "Sound", "Attach Node", "Start Delay", "Flags", stored in that order; the
+    // sound is visited.
+    static const cFields& Fields();
 
     const cHandleT<eSoundData>& GetSound() const { return m_hSound; }
     void SetSound(const cHandleT<eSoundData>& sound) { m_hSound = sound; }

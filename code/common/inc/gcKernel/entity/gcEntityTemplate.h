@@ -29,6 +29,7 @@
 #include "cFoundation/container/cBitmask.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/text/cName.h"
 
@@ -36,8 +37,6 @@
 
 class cEnum;
 class cPropertyDesc;
-class cReadBlock;
-class cWriteBlock;
 class gcEntity;
 
 class gcEntityTemplate : public cReflected<gcEntityTemplate, cObject> {
@@ -69,14 +68,15 @@ public:
 
     // ---- Data object (gcEntityTemplate.cpp) ----
 
-    void Write(cFile& file) const override;
-    // Versions 16 to 18; then a reset and a fresh measurement of the instance size.
-    bool Read(cFile& file, cMemPool* pool) override;
     void Reset(cMemPool* pool, bool full) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "General", "Controllers", "Attributes", "Misc" (returned).
-    static const cPropertyGroup* Properties();
+    // "General", "Controllers", "Attributes", "Misc" (returned). The block (versions 16 to
+    // 18) and the reference visit have orders of their own: the rows give the visit's, their
+    // places the block's.
+    static const cFields& Fields();
+    // After a block was read: a reset and a fresh measurement of the instance size.
+    bool OnRead(unsigned int version);
+    // The table's read; a block that failed leaves the defaults of a new template.
+    bool Read(cFile& file, cMemPool* pool) override;
 
     bool GetFlag(int bits) const { return (m_nFlags & bits) != 0; }
     void SetFlag(int bits, bool on);
@@ -174,9 +174,6 @@ protected:
 
 private:
     // gcEntityTemplate.cpp
-    // The stored fields after the base part, in block order (versions 16 to 18).
-    void WriteFields(cWriteBlock& block) const;
-    bool ReadFields(cReadBlock& block);
     // Back to the defaults of a new template, for a block that failed half-way.
     void ClearFields();
     // The editor's view of an owned array member M: element i (null outside), a new

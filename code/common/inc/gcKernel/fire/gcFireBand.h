@@ -60,7 +60,7 @@ public:
 private:
     typename cEntries::cNodePool m_nodePool;
     cEntries m_entries;
-    float m_fDistSq = 0.0f;
+    float m_fDistSq = 0.0f; // square metres: the band takes what lies within
     cTimeValue m_tPeriod;
     int m_nMaxPerFrame = 0;
 };

@@ -25,12 +25,13 @@ class eCamera;
 class gcEntity;
 class gcFireContMgr;
 class gcFireContTemplate;
+class gcFlammableMaterial;
 
 class gcFireCont : public cReflected<gcFireCont, cBase>, public gcFireObject {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireCont", .friendlyName = "Fire Controller", .id = 615,
         .isAbstract = true};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxQueriedEmitters = 256;
 
     // The kinds, in the order their managers run; the index of the kind's manager.
@@ -91,6 +92,14 @@ public:
         return HasTemplateOf(T::Type()) ? static_cast<const T*>(m_pTemplate) : nullptr;
     }
     bool HasTemplateOf(const cType* type) const;
+    // The flammable material of the template when it is a T (a kind's template class with
+    // GetFlammableMaterial); null otherwise or when the material does not resolve.
+    template <class T>
+    const gcFlammableMaterial* GetMaterialOf() const
+    {
+        const T* const kindTemplate = GetTemplateOf<T>();
+        return kindTemplate != nullptr ? kindTemplate->GetFlammableMaterial() : nullptr;
+    }
     void SetFireContMgr(gcFireContMgr* manager) { m_pFireContMgr = manager; }
     gcFireContMgr* GetFireContMgr() const { return m_pFireContMgr; }
     void SetPool(cMemPool* pool) { m_pPool = pool; }
@@ -120,8 +129,6 @@ public:
 
     // The base's reset only when full.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // gcFireObject: a neighbour's burning node heats this container (not queried).
     cBase* GetFireBase() override { return this; }
@@ -174,7 +181,7 @@ private:
     cMemPool* m_pPool = nullptr; // for the container's own allocations
     EType m_nType = static_cast<EType>(-1);
     int32_t m_nFlameCount = 0;
-    float m_fHeatTotal = 0.0f;
+    float m_fHeatTotal = 0.0f; // heat units per second: the counted nodes' heat rates
     int32_t m_nSweepAndPruneIdx = -1;
     gcFireBand<gcFireCont>::CIter m_updateListIter = nullptr;
     int32_t m_nUpdateList = -1;

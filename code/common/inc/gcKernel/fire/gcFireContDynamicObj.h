@@ -23,11 +23,11 @@ class gcFireContDynamicObj : public cReflected<gcFireContDynamicObj, gcFireCont>
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContDynamicObj", .friendlyName = "Dynamic Object Fire Cont",
         .id = 619};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxNodes = 64;
     static constexpr int kDestroyFadeTicks = 300; // half a second
-    static constexpr float kLeastBodyRadius = 0.1f;
-    static constexpr float kCentreDistSq = 0.001f; // heat this close to a node's centre skips it
+    static constexpr float kLeastBodyRadius = 0.1f; // metres
+    static constexpr float kCentreDistSq = 0.001f; // square metres: heat this close to a node's centre skips it
 
     // A fire node on one mesh node, linked to the node on its mesh parent.
     class gcFireNodeDynObj : public gcFireNode {
@@ -49,8 +49,6 @@ public:
 
     // Builds the nodes from the owner's model mesh and the template.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;
     void EmitHeatTo(gcFireCont* target, float seconds) override;
@@ -136,12 +134,12 @@ private:
     void MoveInFinder();
 
     gcFireNodeDynObj m_nodes[kMaxNodes];
-    float m_fHealth = 0.0f;
+    float m_fHealth = 0.0f; // health points
     int32_t m_nNodeCount = 0;
     int32_t m_nParentNodeCount = 0;
     bool m_bDamagedByFire = true;
-    float m_fCooldownRate = 0.0f;
-    float m_fBodyRadius = kLeastBodyRadius;
+    float m_fCooldownRate = 0.0f; // heat units per second
+    float m_fBodyRadius = kLeastBodyRadius; // metres
 };
 
 extern template class cReflected<gcFireContDynamicObj, gcFireCont>;

@@ -28,17 +28,11 @@ public:
 
     // "General" after the base groups: "Flammable Material", "Health" (offered while "Damaged
     // By Fire" is set), "Damaged By Fire", "Flame Templates".
-    static const cPropertyGroup* Properties();
+    // "General" after the container template's: the material, "Health", "Damaged By Fire"
+    // (stored as one byte) and the flame templates, stored in that order and visited
+    // material first. Version 3 only; a list the block cannot hold fails the read.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    // The base block, then material, health, the flag as one byte and the flame templates.
-    void Write(cFile& file) const override;
-    // Version 3 only. Another version, a failing base part or a list the block cannot hold
-    // skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material and each flame template in order.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Null when the handle does not resolve.
     const gcFlammableMaterial* GetFlammableMaterial() const;
@@ -50,7 +44,7 @@ public:
 
 private:
     cHandleT<gcFlammableMaterial> m_flammableMaterial;
-    float m_fHealth = 1.0f; // 0 to 10000
+    float m_fHealth = 1.0f; // health points, 0 to 10000
     bool m_bDamagedByFire = true;
     FlameTemplates m_flameTemplates;
 };

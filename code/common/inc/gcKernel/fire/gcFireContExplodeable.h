@@ -21,10 +21,10 @@ class gcFireContExplodeable : public cReflected<gcFireContExplodeable, gcFireCon
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContExplodeable", .friendlyName = "Explodeable Fire Cont",
         .id = 628};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
-    static constexpr float kDefaultRadius = 1.0f; // for an owner of negative radius
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
+    static constexpr float kDefaultRadius = 1.0f; // metres, for an owner of negative radius
     static constexpr float kWarningFrom = 0.03f; // seconds left: the owner hears "FcOnIgnite"
-    static constexpr float kWarningUntil = 0.06f; // within this window, once
+    static constexpr float kWarningUntil = 0.06f; // seconds left: within this window, once
     static constexpr unsigned int kDebugHeatColour = 0xFFFF0000u;
 
     enum EState : int32_t {
@@ -52,8 +52,6 @@ public:
 
     // The material's and the explosion template's values; idle, cold, unheated.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Idle and with an active owner: heat within Radius + radius warms it, falling off with
     // the squared distance; at the ignition temperature it arms.
@@ -124,21 +122,21 @@ private:
     void SetBoundsAround(const mVec3& centre);
 
     EState m_nState = kIdle;
-    float m_fRadius = 0.0f;
-    float m_fExplodeTemp = 0.0f;
-    float m_fCooldownRate = 0.0f;
-    float m_fCurTemp = 0.0f;
-    float m_fExplosionHeat = 0.0f;
-    float m_fExplosionHeatRadius = 0.0f;
-    float m_fImpulseForce = 0.0f;
-    float m_fImpulseRadiusSq = 0.0f;
-    float m_fMaxAngularForce = 0.0f;
-    float m_fRumbleLifeTime = 0.0f;
-    float m_fRumbleRadius = 0.0f;
-    float m_fRumbleContIntensity = 0.0f;
-    float m_fRumbleCameraIntensity = 0.0f;
-    float m_fRumbleTimeLeft = 0.0f;
-    float m_fExplodeTimeLeft = 0.0f;
+    float m_fRadius = 0.0f; // metres: the reach of the heat it takes
+    float m_fExplodeTemp = 0.0f; // heat units
+    float m_fCooldownRate = 0.0f; // heat units per second
+    float m_fCurTemp = 0.0f; // heat units
+    float m_fExplosionHeat = 0.0f; // heat units
+    float m_fExplosionHeatRadius = 0.0f; // metres
+    float m_fImpulseForce = 0.0f; // metres per second: the velocity change at the centre
+    float m_fImpulseRadiusSq = 0.0f; // square metres
+    float m_fMaxAngularForce = 0.0f; // radians per second: the angular velocity change at the centre
+    float m_fRumbleLifeTime = 0.0f; // seconds
+    float m_fRumbleRadius = 0.0f; // metres
+    float m_fRumbleContIntensity = 0.0f; // 0 to 1
+    float m_fRumbleCameraIntensity = 0.0f; // 0 to 1
+    float m_fRumbleTimeLeft = 0.0f; // seconds
+    float m_fExplodeTimeLeft = 0.0f; // seconds
     bool m_bHeated = false;
     uint32_t m_nPendingSteps = 0; // EOwnerStep bits its manager has yet to run
 };

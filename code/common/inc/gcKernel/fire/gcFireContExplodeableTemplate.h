@@ -31,18 +31,14 @@ public:
 
     // "General" after the base groups ("Flammable Material", "Flame Template", "Explosion
     // Delay"), then "Projectiles".
-    static const cPropertyGroup* Properties();
+    // "General" (material, flame, "Explosion Delay") after the container template's, then
+    // "Projectiles" (template, "Count", the six clamps); the block stores the material, the
+    // flame, the delay, the count, the projectile template and the clamps, and the visit
+    // takes the material, the flame template and the projectile template. Versions 1 to 3
+    // are read; fields an older block lacks keep their values; a "Count" outside 0 to 100
+    // (logged) fails the read.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 3; fields an older block lacks keep their values. Another version, a
-    // failing part or a "Count" outside 0 to 100 (logged) skips the block and gives false
-    // with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material, the flame template and the projectile
-    // template.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Null when the handle does not resolve.
     const gcFlammableMaterial* GetFlammableMaterial() const;
@@ -68,12 +64,12 @@ private:
     float m_fExplosionDelay = 0.2f; // seconds, 0 to 1000
     int32_t m_nProjectileCount = 0; // "Count", 0 to 100
     cHandleT<gcEntityTemplate> m_projectileTemplate;
-    float m_fMinHeading = -180.0f;
-    float m_fMaxHeading = 180.0f;
-    float m_fMinPitch = -90.0f;
-    float m_fMaxPitch = 90.0f;
-    float m_fMinSpeed = 5.0f;
-    float m_fMaxSpeed = 10.0f;
+    float m_fMinHeading = -180.0f; // degrees
+    float m_fMaxHeading = 180.0f; // degrees
+    float m_fMinPitch = -90.0f; // degrees
+    float m_fMaxPitch = 90.0f; // degrees
+    float m_fMinSpeed = 5.0f; // metres per second
+    float m_fMaxSpeed = 10.0f; // metres per second
 };
 
 extern template class cReflected<gcFireContExplodeableTemplate, gcFireContTemplate>;

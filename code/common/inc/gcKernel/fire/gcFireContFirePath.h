@@ -23,7 +23,7 @@ class gcFireContFirePath : public cReflected<gcFireContFirePath, gcFireCont> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContFirePath", .friendlyName = "Fire Path Fire Cont",
         .id = 714};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr const char* kFlameNodeName = "mh_flame";
     static constexpr float kBurstSeconds = 1.0f; // the heat burst gives this many seconds of heat
     static inline const cTimeValue kOwnerFade {30}; // ticks the destroyed owner fades over
@@ -42,8 +42,6 @@ public:
     // Puts the path out, rebuilds its node from the template and its material, restarts its
     // timers and places the node on the owner model's "mh_flame" node.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Lights the node when centre lies strictly within radius of it; amount and queried do
     // not matter.
@@ -96,9 +94,9 @@ private:
     float m_fSpreadTimer = 0.0f; // seconds to the heat burst
     bool m_bActive = true;
     int32_t m_nMeshNodeIdx = -1; // the owner model's "mh_flame" node; -1 for none
-    float m_fCooldownRate = 0.0f;
+    float m_fCooldownRate = 0.0f; // heat units per second
     float m_fBurnTimer = 0.0f; // seconds of burning left over all lightings
-    float m_fWaterLeft = 0.0f;
+    float m_fWaterLeft = 0.0f; // water units that destroy the path
     float m_fReigniteTimer = 0.0f; // seconds before heat may light the node again
 };
 

@@ -24,16 +24,11 @@ public:
 
     // "General" after the base groups: "Flammable Material", "Flame Template", "Burn
     // Duration", "Spread Delay", "Water To Destroy", "Reignite Delay".
-    static const cPropertyGroup* Properties();
+    // "General" after the container template's: the material, the flame and the four path
+    // values, stored in that order and visited material first. Versions 1 and 2 are read;
+    // version 1 keeps the reignite delay.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; a version-1 block keeps the reignite delay. Another version or a
-    // failing base part skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material, then the flame template.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Null when the handle does not resolve.
     const gcFlammableMaterial* GetFlammableMaterial() const;
@@ -50,7 +45,7 @@ private:
     cHandleT<gcFlameFirePathTemplate> m_flameTemplate;
     float m_fBurnDuration = 2.0f; // seconds, 0 to 10000; 0 burns for ever
     float m_fSpreadDelay = 0.0f; // seconds, 0 to 10000; 0 gives no heat burst
-    float m_fWaterToDestroy = 0.0f; // 0 to 10000; 0: water never destroys the path
+    float m_fWaterToDestroy = 0.0f; // water units, 0 to 10000; 0: water never destroys the path
     float m_fReigniteDelay = 0.0f; // seconds, 0 to 10000
 };
 

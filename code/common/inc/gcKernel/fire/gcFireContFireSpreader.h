@@ -24,10 +24,10 @@ class gcFireContFireSpreader : public cReflected<gcFireContFireSpreader, gcFireC
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContFireSpreader", .friendlyName = "Fire Spreader Fire Cont",
         .id = 730};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kNodePoolSize = 256;
     static constexpr float kRetryDelay = 0.03f; // seconds between attempts while a path exists
-    static constexpr float kLeastNodeDistance = 0.1f; // a closer spacing is taken as this
+    static constexpr float kLeastNodeDistance = 0.1f; // metres: a closer spacing is taken as this
 
     // One node of a path: lit in path order, it lights the next after its spread delay and
     // goes out after its burn time. Taken from the static pool by SpawnNode and given back
@@ -62,8 +62,6 @@ public:
     // The template's detection radius, a random start of the attempt timer, an empty effect
     // slot per "Effects Particles" entry, no path.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Only queried heat counts: it adds to the queried heat by the distance from the owner.
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;
@@ -120,8 +118,8 @@ private:
     // The box in the overlap finder, under the fire lock.
     void MoveFinderEntry() const;
 
-    float m_fQueriedHeat = 0.0f; // since the last update that ran to its end
-    float m_fDetectionRadius = 0.0f;
+    float m_fQueriedHeat = 0.0f; // heat units since the last update that ran to its end
+    float m_fDetectionRadius = 0.0f; // metres
     float m_fAttemptTimer = 0.0f; // seconds
     NodeList m_pathNodes; // in spawn order
     cArray<eGeom*> m_effects; // owned; a slot per "Effects Particles" entry, null when empty

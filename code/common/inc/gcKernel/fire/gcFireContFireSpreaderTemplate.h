@@ -29,19 +29,13 @@ public:
     gcFireContFireSpreaderTemplate& operator=(const gcFireContFireSpreaderTemplate& source) = default;
 
     // "General" after the base groups, in field order.
-    static const cPropertyGroup* Properties();
+    // "General" after the container template's, its fields stored in that order: material
+    // and flame; the 13 path values; the effects; shut-off distance, heading variance and
+    // player targeting; the visit takes the material, the flame and each effect in order.
+    // Versions 1 to 3 are read: 1 holds the base block alone, 2 an object list (read and
+    // dropped) in place of the effects. A list the block cannot hold fails the read.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    // The base block; material and flame; the 13 path values; the effects; shut-off
-    // distance, heading variance and player targeting.
-    void Write(cFile& file) const override;
-    // Versions 1 to 3: 1 holds the base block alone, 2 an object list (read and dropped) in
-    // place of the effects. Another version, a failing base part or a list the block cannot
-    // hold skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material, the flame and each effect in order.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Null when the handle does not resolve.
     const gcFlammableMaterial* GetFlammableMaterial() const;
@@ -68,27 +62,23 @@ public:
     bool GetTargetPlayer() const { return m_bTargetPlayer; }
 
 private:
-    static constexpr int kPathValueCount = 13;
-    // The values a stored block holds between the flame and the effects, in stored order.
-    static float gcFireContFireSpreaderTemplate::* const kPathValues[kPathValueCount];
-
     cHandleT<gcFlammableMaterial> m_flammableMaterial;
     cHandleT<gcFlameFireSpreaderTemplate> m_flameTemplate;
-    float m_fDetectionRadius = 2.0f;
+    float m_fDetectionRadius = 2.0f; // metres
     float m_fBurnDuration = 2.0f; // seconds, 0: for ever
     float m_fSpreadDelay = 0.1f; // seconds
     float m_fSpreadFrequency = 5.0f; // seconds between attempts
-    float m_fMinHeat = 0.0f;
-    float m_fMaxHeat = 1.0f;
-    float m_fMinOdds = 0.0f;
-    float m_fMaxOdds = 1.0f;
-    float m_fMinLength = 3.0f;
-    float m_fMaxLength = 5.0f;
-    float m_fMinNodeDistance = 0.5f;
-    float m_fMaxNodeDistance = 0.5f;
-    float m_fNodeVariance = 0.5f;
+    float m_fMinHeat = 0.0f; // heat units, at the odds of m_fMinOdds
+    float m_fMaxHeat = 1.0f; // heat units, at the odds of m_fMaxOdds
+    float m_fMinOdds = 0.0f; // probability
+    float m_fMaxOdds = 1.0f; // probability
+    float m_fMinLength = 3.0f; // metres of path
+    float m_fMaxLength = 5.0f; // metres of path
+    float m_fMinNodeDistance = 0.5f; // metres
+    float m_fMaxNodeDistance = 0.5f; // metres
+    float m_fNodeVariance = 0.5f; // metres off the path's centre line
     Effects m_effectsParticles;
-    float m_fShutoffDistance = 15.0f;
+    float m_fShutoffDistance = 15.0f; // metres from the player
     float m_fHeadingVariance = 0.0f; // degrees
     bool m_bTargetPlayer = false;
 };

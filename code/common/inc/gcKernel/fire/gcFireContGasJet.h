@@ -25,7 +25,7 @@ class gcFireContGasJet : public cReflected<gcFireContGasJet, gcFireCont> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContGasJet", .friendlyName = "Gas Jet Fire Cont",
         .id = 617};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxJetNodes = 8;
 
     enum EState : int32_t {
@@ -49,8 +49,6 @@ public:
     // Puts the flames out, drops the gas particles (the next update makes them and applies
     // the template's settings again) and lays the nodes out from the template.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Heat inside the gas cloud lights a jet whose gas is on, whatever its amount.
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;
@@ -120,14 +118,14 @@ private:
     bool ExtinguishMain();
     bool ExtinguishPilot();
 
-    mVec3 m_gasCentre {0.0f, 0.0f, 0.0f};
+    mVec3 m_gasCentre {0.0f, 0.0f, 0.0f}; // world, metres
     EState m_nState = kUninitialised;
     bool m_bHasPilotLight = false;
     gcFireNode m_mainNode;
     gcFireNode m_pilotNode;
     gcFireNode m_jetNodes[kMaxJetNodes];
     int32_t m_nJetNodeCount = 0;
-    float m_fJetSpacing = 0.0f;
+    float m_fJetSpacing = 0.0f; // metres between jet nodes
     gcFireSystemParticle* m_pGasParticles = nullptr; // owned, in the container's pool
 };
 

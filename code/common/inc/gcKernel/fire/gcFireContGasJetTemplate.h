@@ -29,17 +29,11 @@ public:
 
     // "General" after the base groups: "Main Flame Template", "Pilot Flame Template", "Gas
     // Particle", "Gas On", "Burning", "Has Pilot Light".
-    static const cPropertyGroup* Properties();
+    // "General" after the container template's: the main and pilot flame templates, the gas
+    // particle configurations and the three switches, stored in that order (versions 1 and
+    // 2 alike) and visited in it, each configuration as an owned object.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2. Another version, a failing base part, handle or configuration
-    // skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the main and pilot flame templates, then each
-    // configuration as an owned object.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Null when the handle does not resolve.
     const gcFlameGasJetTemplate* GetMainFlameTemplate() const;

@@ -19,7 +19,7 @@ class gcFireContHuman : public cReflected<gcFireContHuman, gcFireCont> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContHuman", .friendlyName = "Human Fire Controller",
         .id = 639};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kSlotCount = 15; // the updates the heat is smoothed over
     static constexpr int kDirectionCount = 8;
     // Active sensors take this share of the template's insulation off each delivery.
@@ -50,8 +50,6 @@ public:
     // An empty ring (the slot stays), the sensor settings from the template, the box about
     // the container's place, moved in the overlap finder. The base's reset is not run.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Heat within DetectionRadius + radius of the owner, weakened with the squared distance
     // and less the insulation, lands in the direction of centre: queried heat in the next
@@ -95,7 +93,7 @@ private:
     // The template's insulation, a thirtieth of it while active; 0 without a template.
     float GetInsulation() const;
 
-    float m_fReceivedHeat[kSlotCount][kDirectionCount] = {};
+    float m_fReceivedHeat[kSlotCount][kDirectionCount] = {}; // heat units
     int32_t m_nCurSlot = 0; // the slot readers see
     float m_fDetectionRadius = 0.0f; // metres beyond a heat sphere's radius
     bool m_bActiveDetection = false;

@@ -20,17 +20,14 @@ public:
 
     // "General" after the base groups: "Insulation", "Detection Radius", "Ignore water",
     // "Active Detection".
-    static const cPropertyGroup* Properties();
+    // "General" after the container template's: "Insulation", "Detection Radius", "Ignore
+    // water", "Active Detection"; the block stores DetectionRadius, Insulation, IgnoreWater,
+    // ActiveDetection. Versions 1 to 6 are read: 1 to 3 hold a dropped float before
+    // DetectionRadius and one after Insulation, IgnoreWater comes with version 5 and
+    // ActiveDetection with 6; fields a version lacks keep their values. A block too short
+    // for its version's fields fails the read before any field is taken.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    // The base block, then DetectionRadius, Insulation, IgnoreWater, ActiveDetection.
-    void Write(cFile& file) const override;
-    // Versions 1 to 6: versions 1 to 3 hold a dropped float before DetectionRadius and one
-    // after Insulation, IgnoreWater comes with version 5 and ActiveDetection with 6; fields a
-    // version lacks keep their values. Another version, a failing base part or a block too
-    // short for its version's fields skips the block and gives false with the fields as
-    // they were.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     float GetDetectionRadius() const { return m_fDetectionRadius; }
     float GetInsulation() const { return m_fInsulation; }
@@ -38,8 +35,8 @@ public:
     bool IsActiveDetection() const { return m_bActiveDetection; }
 
 private:
+    float m_fInsulation = 1.0f; // heat units a delivery loses, 0 to 1000
     float m_fDetectionRadius = 1.0f; // metres beyond a heat sphere's radius, 0 to 1000
-    float m_fInsulation = 1.0f; // heat a delivery loses, 0 to 1000
     bool m_bIgnoreWater = false;
     bool m_bActiveDetection = false;
 };

@@ -32,7 +32,7 @@ class gcFireContMgr {
 public:
     static constexpr int kMaxBands = 8;
     static constexpr int kMaxDetectors = 64;
-    static constexpr float kStartFlameDist = 20.0f;
+    static constexpr float kStartFlameDist = 20.0f; // metres
     static constexpr float kFrustumWidening = 1.1f;
 
     // The outer distance of a band that reaches every member.
@@ -41,8 +41,8 @@ public:
     // One band of a kind's schedule: outer distance (kEveryDistance: all), period, capacity,
     // most members per frame.
     struct sBandSpec {
-        float distance;
-        float periodSeconds;
+        float distance; // metres from the view
+        float periodSeconds; // seconds between visits
         int capacity;
         int maxPerFrame;
     };
@@ -183,7 +183,7 @@ private:
     void RunQueuedOwnerSteps();
     float DistSqToView(const mVec3& position) const;
 
-    mVec3 m_viewPos {0.0f, 0.0f, 0.0f};
+    mVec3 m_viewPos {0.0f, 0.0f, 0.0f}; // world, metres
     mFrustum m_viewFrustum;
     int32_t m_nContainerCount = 0;
     gcFireCont** m_ppContainers = nullptr;
@@ -197,8 +197,8 @@ private:
     gcFireCont* m_pActing = nullptr; // whose owner steps run; cleared when it is removed
     bool m_bInFrame = false;
     int32_t m_nNodeCount = 0;
-    float m_fFlameDist = kStartFlameDist;
-    float m_fFlameDistSq = kStartFlameDist * kStartFlameDist;
+    float m_fFlameDist = kStartFlameDist; // metres
+    float m_fFlameDistSq = kStartFlameDist * kStartFlameDist; // square metres
     bool m_bMovable;
     bool m_bFlameDistWanted = false;
     cDynamicMemPool* m_pPool;
@@ -208,9 +208,9 @@ private:
     gcFireBand<gcFireCont> m_objBands[kMaxBands];
     int32_t m_nObjBandCount = 0;
     cTimeValue m_tNow;
-    float m_fEmitHeatTime = 0.0f;
-    float m_fFlameTime = 0.0f;
-    float m_fTotalTime = 0.0f;
+    float m_fEmitHeatTime = 0.0f; // seconds, of the last frame
+    float m_fFlameTime = 0.0f; // seconds, of the last frame
+    float m_fTotalTime = 0.0f; // seconds, of the last frame
     gcFireDetector* m_pDetectors[kMaxDetectors] = {};
     int32_t m_nDetectorCount = 0;
     int32_t m_nKind;

@@ -11,6 +11,7 @@
 #include "gcKernel/fire/gcFireBand.h"
 #include "gcKernel/fire/gcFireCont.h"
 #include "gcKernel/fire/gcFireNode.h"
+#include "gcKernel/fire/gcSurfaceNodeGrid.h"
 
 #include "cFoundation/container/cList.h"
 #include "cFoundation/system/cTimeValue.h"
@@ -31,13 +32,13 @@ class gcFireContSurface : public cReflected<gcFireContSurface, gcFireCont> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContSurface", .friendlyName = "Surface Fire Cont",
         .id = 642};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kNodePoolSize = 8000;
     static constexpr int kMaxBlockers = 51;
     static constexpr int kDirectionRows = 8;
     static constexpr int kMaxGridCells = 4096; // of a patch's node index
 
-    // One patch triangle.
+    // One patch triangle: its corners and centroid, world, metres.
     struct STriangle {
         mVec3 corner0;
         mVec3 corner1;
@@ -47,7 +48,7 @@ public:
 
     // One point of the patch that heats, burns at a flame level and spreads. Taken from the
     // static pool by SpawnNode and given back by FreeNode; its container drives it.
-    class gcFireNodeSurface : public gcFireNode {
+    class gcFireNodeSurface : public gcFireNode, public gcSurfaceNodeGrid::sLink {
     public:
         using NodeList = TEList<gcFireNodeSurface*>;
         using BandEntry = gcFireBand<gcFireNodeSurface>::CIter;
@@ -71,14 +72,11 @@ public:
         cTimeValue m_tNextNodeUpdateTime;
         gcFireContSurface* m_pContainer = nullptr;
         int32_t m_nLevel = 0; // index into the template's flame levels
-        float m_fSpreadRadius = 0.0f;
+        float m_fSpreadRadius = 0.0f; // metres
         const gcFlameSurfaceTemplate* m_pSurfaceFlameTemplate = nullptr;
-        float m_fCountedHeat = 0.0f; // the heat rate its flame was counted with
+        float m_fCountedHeat = 0.0f; // heat units per second: the heat rate its flame was counted with
         uint32_t m_nSpawn = 0; // how often it was taken from the pool
         uint32_t m_nSpawnOrder = 0; // its place in its container's node list
-        gcFireNodeSurface* m_pCellNext = nullptr; // in its container's grid cell
-        gcFireNodeSurface* m_pCellPrev = nullptr;
-        int32_t m_nCell = -1;
     };
     using NodeList = gcFireNodeSurface::NodeList;
 
@@ -109,8 +107,6 @@ public:
     void SetTriangles(const mTriangle* triangles, int count);
 
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;
     void EmitHeatTo(gcFireCont* target, float seconds) override;
@@ -168,13 +164,10 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
 
     // The node index: cells of at least the largest spread radius over the patch plane.
-    int GetGridCellCount() const { return m_nCellsU * m_nCellsV; }
+    int GetGridCellCount() const { return m_grid.GetCellCount(); }
 
 private:
     struct sSpreadFrame;
-    struct sCellRange {
-        int u0, u1, v0, v1;
-    };
 
     gcFireContSurfaceMgr* GetSurfaceMgr() const;
     // The template has a material and at least one flame level.
@@ -200,12 +193,6 @@ private:
     void StopBurning(gcFireNodeSurface* node);
     // The node index over the patch; without room for it every walk takes all nodes.
     void BuildGrid();
-    void FreeGrid();
-    int CellCoord(float offset, int count) const;
-    int CellOf(const mVec3& point) const;
-    sCellRange CellsNear(const mVec3& point, float radius) const;
-    void GridInsert(gcFireNodeSurface* node);
-    void GridRemove(gcFireNodeSurface* node);
     // Every node that may lie within radius of point (more may be visited), in no order.
     template <class Visit>
     void ForEachNodeNear(const mVec3& point, float radius, Visit&& visit) const;
@@ -220,19 +207,14 @@ private:
     int32_t m_nTriangleCount = 0;
     NodeList m_nodes;
     int32_t m_nDirectionCounter = 0;
-    float m_fPlaneDist = 0.0f;
-    float m_fCooldownRate = 0.0f;
+    float m_fPlaneDist = 0.0f; // metres from the origin along the normal
+    float m_fCooldownRate = 0.0f; // heat units per second
     gcFireContSurface* m_pBlockers[kMaxBlockers] = {};
     int32_t m_nBlockerCount = 0;
     eRoom* m_pRoom = nullptr;
     bool m_bEnabled = true;
-    gcFireNodeSurface** m_ppCells = nullptr; // owned, in the container's pool
-    int32_t m_nCellsU = 0;
-    int32_t m_nCellsV = 0;
-    float m_fCellSize = 1.0f;
-    float m_fGridU0 = 0.0f; // the patch's least coordinates along the frame's first two rows
-    float m_fGridV0 = 0.0f;
-    float m_fMaxSpreadRadius = 0.0f; // over the template's levels
+    gcSurfaceNodeGrid m_grid; // over the frame's first two rows, in the container's pool
+    float m_fMaxSpreadRadius = 0.0f; // metres, over the template's levels
     uint32_t m_nNextSpawnOrder = 0;
 };
 

@@ -31,9 +31,9 @@ public:
     static constexpr int kFlameCapacity = 1000;
     static constexpr int kMaxSurfaceTemplates = 32;
     static constexpr int kMaxPatchTriangles = 1024; // of the working lists
-    static constexpr float kDegenerateEdgeSq = 0.09f; // an edge shorter than 0.3
-    static constexpr float kCoplanarTolerance = 0.001f;
-    static constexpr float kCornerTouchSq = 0.00001f;
+    static constexpr float kDegenerateEdgeSq = 0.09f; // square metres: an edge shorter than 0.3 metres
+    static constexpr float kCoplanarTolerance = 0.001f; // metres
+    static constexpr float kCornerTouchSq = 0.00001f; // square metres
 
     gcFireContSurfaceMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder);
     // Deletes the surface containers that are left.
@@ -103,7 +103,7 @@ private:
     int m_nSurfaceTemplateCount = 0;
     gcFireBand<gcFireNodeSurface> m_nodeBands[kMaxBands];
     int32_t m_nNodeBandCount = 0;
-    float m_fNodeTime = 0.0f;
+    float m_fNodeTime = 0.0f; // seconds, of the last frame
     mTriangle m_pieceTriangles[kMaxPatchTriangles];
     bool m_pieceTaken[kMaxPatchTriangles] = {};
     mTriangle m_planeTriangles[kMaxPatchTriangles];

@@ -28,17 +28,12 @@ public:
 
     // "General" after the base groups: "Flammable Material", "Spread Delay", "Brennic
     // Surface", "Flame Templates".
-    static const cPropertyGroup* Properties();
+    // "General" after the container template's: the material, "Spread Delay", "Brennic
+    // Surface" and the flame levels; the block, version 1 only, stores them in that order,
+    // and the visit takes the material, each level in order, then the surface. A level list
+    // the block cannot hold fails the read.
+    static const cFields& Fields();
     const cType* GetInstanceType() const override;
-
-    // The base block, then material, delay, surface and levels (not the field order).
-    void Write(cFile& file) const override;
-    // Version 1 only. Another version, a failing base part or a level list the block cannot
-    // hold skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material, each level in order, then the surface.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Null when the handle does not resolve.
     const gcFlammableMaterial* GetFlammableMaterial() const;

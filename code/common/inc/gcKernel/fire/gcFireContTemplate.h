@@ -17,7 +17,7 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplate", .friendlyName = "Fire Cont Template",
         .id = 614, .dataDirectory = "FireControllerTemplates", .fileExtension = "fct", .flags = 5,
         .isAbstract = true};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
 
     explicit gcFireContTemplate(cBase* owner) : cReflected(owner) {}
     gcFireContTemplate& operator=(const gcFireContTemplate& source) = default;
@@ -30,8 +30,6 @@ public:
     static void CreateAndResetInstance(cMemPool* pool, gcEntity* entity, const gcFireContTemplate* fireTemplate,
                                        gcFireCont** slot);
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcFireContTemplate, cObject>;

@@ -74,14 +74,11 @@ public:
     bool IsDetecting(int kind) const;
     void SetDetecting(int kind, bool on);
 
-    // Version 2; versions 1 and 2 are read (1 keeps "Fire Path" as it was). A detector
-    // stored as active registers; the counts start at 0.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "Fire Types", "Volume", "Events".
-    static const cPropertyGroup* Properties();
+    // "Fire Types", "Volume", "Events". The block (version 2; versions 1 and 2 are read, 1
+    // keeps "Fire Path" as it was) stores "OnExtinguish", "OnIgnite", the colour, the shape,
+    // the active flag, the six kinds and the node flame count, each read as stored: reading
+    // registers nothing. The visit takes "OnIgnite", "OnExtinguish", then the shape's volume.
+    static const cFields& Fields();
 
 protected:
     void SetVolumeType(EVolume type) { m_shape.SetType(type); }
@@ -92,25 +89,24 @@ private:
     bool IsBox() const { return m_shape.GetType() == gcFireVolumeShape::kBox; }
     bool IsSphere() const { return !IsBox(); }
     int FindContainer(const gcFireCont* container) const;
-    void ClearCounts();
     // Registers or unregisters with the fire manager by the watched kinds.
     void Register(bool add);
 
-    gcEvent m_onExtinguish {this, "OnExtinguish"};
-    gcEvent m_onIgnite {this, "OnIgnite"};
-    eColor m_color {kDefaultColor};
-    gcFireVolumeShape m_shape {this};
-    bool m_bActive = false;
     bool m_bDetectDynamicObj = true;
     bool m_bDetectExplodeable = true;
     bool m_bDetectFirePath = true;
     bool m_bDetectGasJet = true;
     bool m_bDetectHuman = true;
     bool m_bDetectSurface = true;
+    eColor m_color {kDefaultColor};
+    gcEvent m_onIgnite {this, "OnIgnite"};
+    gcEvent m_onExtinguish {this, "OnExtinguish"};
+    gcFireVolumeShape m_shape {this};
+    bool m_bActive = false;
     int32_t m_nFlameCount = 0;
     int32_t m_nNodeFlameCount = 0;
-    float m_fHeatTotal = 0.0f;
-    float m_fNodeHeatTotal = 0.0f;
+    float m_fHeatTotal = 0.0f; // heat units per second
+    float m_fNodeHeatTotal = 0.0f; // heat units per second
     const gcFireCont* m_pContainers[kMaxContainers] = {};
     int32_t m_nContainerCount = 0;
 };

@@ -38,7 +38,8 @@ public:
     static constexpr int kFireSpreaderNodes = 256; // the fire-spreader kind's node buffer
     static constexpr int kNumDebugVars = 8;
 
-    // "Fire Manager Variable": what scripts read and set (gcValFireMgrVariable).
+    // "Fire Manager Variable": what scripts read and set (gcValFireMgrVariable); the
+    // per-kind ones in kind order. 58 and 59 name nothing.
     enum EVar : int32_t {
         kDebugDrawHeatEnabled = 0,
         kDebugDrawNodesEnabled = 1,
@@ -47,26 +48,70 @@ public:
         kRoProfileTime = 4,
         kRoEmitHeatTime = 5,
         kRoCollisionPairCount = 6,
-        kRoFcDynamicObjCount = 7, // to 13, one per kind
+        kRoFcDynamicObjCount = 7,
+        kRoFcExplodeableCount = 8,
+        kRoFcFirePathCount = 9,
+        kRoFcFireSpreaderCount = 10,
+        kRoFcGasJetCount = 11,
+        kRoFcHumanCount = 12,
+        kRoFcSurfaceCount = 13,
         kRoFcCount = 14,
-        kRoFcDynamicObjVirtualFlameCount = 15, // to 21
+        kRoFcDynamicObjVirtualFlameCount = 15,
+        kRoFcExplodeableVirtualFlameCount = 16,
+        kRoFcFirePathVirtualFlameCount = 17,
+        kRoFcFireSpreaderVirtualFlameCount = 18,
+        kRoFcGasJetVirtualFlameCount = 19,
+        kRoFcHumanVirtualFlameCount = 20,
+        kRoFcSurfaceVirtualFlameCount = 21,
         kRoFcVirtualFlameCount = 22,
-        kRoFcDynamicObjRealFlameCount = 23, // to 29
+        kRoFcDynamicObjRealFlameCount = 23,
+        kRoFcExplodeableRealFlameCount = 24,
+        kRoFcFirePathRealFlameCount = 25,
+        kRoFcFireSpreaderRealFlameCount = 26,
+        kRoFcGasJetRealFlameCount = 27,
+        kRoFcHumanRealFlameCount = 28,
+        kRoFcSurfaceRealFlameCount = 29,
         kRoFcRealFlameCount = 30,
-        kRoFcDynamicObjFlameTime = 31, // to 37
+        kRoFcDynamicObjFlameTime = 31,
+        kRoFcExplodeableFlameTime = 32,
+        kRoFcFirePathFlameTime = 33,
+        kRoFcFireSpreaderFlameTime = 34,
+        kRoFcGasJetFlameTime = 35,
+        kRoFcHumanFlameTime = 36,
+        kRoFcSurfaceFlameTime = 37,
         kRoFcFlameTime = 38,
-        kRoFcDynamicObjTotalTime = 39, // to 45
+        kRoFcDynamicObjTotalTime = 39,
+        kRoFcExplodeableTotalTime = 40,
+        kRoFcFirePathTotalTime = 41,
+        kRoFcFireSpreaderTotalTime = 42,
+        kRoFcGasJetTotalTime = 43,
+        kRoFcHumanTotalTime = 44,
+        kRoFcSurfaceTotalTime = 45,
         kRoFcTotalTime = 46,
-        kDebugDrawFcDynObjEnabled = 47, // to 53
+        kDebugDrawFcDynObjEnabled = 47,
+        kDebugDrawFcExplodeableEnabled = 48,
+        kDebugDrawFcFirePathEnabled = 49,
+        kDebugDrawFcFireSpreaderEnabled = 50,
+        kDebugDrawFcGasJetEnabled = 51,
+        kDebugDrawFcHumanEnabled = 52,
+        kDebugDrawFcSurfaceEnabled = 53,
         kIsInEditor = 54,
         kRoExtinguishedCount = 55,
         kRoScorchObjCount = 56,
         kDebugDrawScorchedObjsEnabled = 57,
-        kDebugVar0 = 60, // to 67
+        kDebugVar0 = 60,
+        kDebugVar1 = 61,
+        kDebugVar2 = 62,
+        kDebugVar3 = 63,
+        kDebugVar4 = 64,
+        kDebugVar5 = 65,
+        kDebugVar6 = 66,
+        kDebugVar7 = 67,
         kSurfaceScorchIntensityMax = 68,
         kSurfaceScorchRate = 69,
         kFlameFadeRate = 70,
     };
+    static constexpr int kNumVariables = 69;
 
     gcFireMgr();
     ~gcFireMgr();
@@ -144,9 +189,9 @@ public:
 
 private:
     struct sRequest {
-        mVec3 centre;
-        float amount; // as given, heat or water
-        float radius;
+        mVec3 centre; // world, metres
+        float amount; // heat units or water units, as given
+        float radius; // metres
         float delay; // seconds left
         bool water;
     };
@@ -156,13 +201,14 @@ private:
     void ApplyHeatNow(float amount, const mVec3& centre, float radius);
     void ApplyWaterNow(float amount, const mVec3& centre, float radius);
     void UpdateRequests(float seconds);
-    // Sums one reader over the seven kinds.
-    template <class Read>
-    float SumKinds(Read&& read) const;
+    // The script variables' table, one row per EVar entry, which the enumeration's table
+    // is made from.
+    struct sVariables;
+    friend const cEnum* cGetEnum(EVar);
     void CreatePool(cDynamicMemPool& pool, unsigned int size);
     void DestroyParts();
 
-    float m_fTimeScale = 1.0f;
+    float m_fTimeScale = 1.0f; // scaled seconds per second
     bool m_bDebugDrawHeat = false;
     bool m_bDebugDrawNodes = false;
     bool m_bDebugDrawObjects = false;

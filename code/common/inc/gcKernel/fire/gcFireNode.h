@@ -30,11 +30,11 @@ public:
     const mVec3& GetPos() const { return m_localToWorld.origin; }
 
     mOCS m_localToWorld = mOCS::Identity(); // its position is the node centre
-    float m_fTemp = 0.0f;
-    float m_fMaxTemp = 0.0f;
+    float m_fTemp = 0.0f; // heat units: heat it takes adds one for one
+    float m_fMaxTemp = 0.0f; // heat units
     bool m_bBurning = false;
     bool m_bFlammable = true;
-    float m_fHeatRate = 0.0f; // heat per second while burning
+    float m_fHeatRate = 0.0f; // heat units per second while burning
     float m_fRadius = 0.0f; // metres: reach of the heat and size of the node
     gcFlame* m_pFlame = nullptr; // owned by the manager's flame list
     gcFlame* m_pFadingFlame = nullptr; // the previous flame, fading out after a template change

@@ -47,13 +47,9 @@ public:
     EVolume GetVolumeType() const { return m_shape.GetType(); }
     void SetVolumeType(EVolume type) { m_shape.SetType(type); }
 
-    // Version 1 only.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "Volume".
-    static const cPropertyGroup* Properties();
+    // "Volume" ("Type", "Box", "Radius", "Color"); the block, version 1 only, stores the
+    // colour, the shape and the active flag, and the visit takes the shape's engine volume.
+    static const cFields& Fields();
 
 private:
     bool IsBox() const { return GetVolumeType() == gcFireVolumeShape::kBox; }

@@ -44,6 +44,8 @@ public:
     // The volume's block, then the type; Read refuses a type outside the table.
     void Write(cWriteBlock& block) const;
     bool Read(cReadBlock& block);
+    // The owner's visit of the engine volume.
+    void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags);
 
 private:
     static float HalfDiagonalSq(const mVec3& size);

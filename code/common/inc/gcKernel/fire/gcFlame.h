@@ -69,13 +69,13 @@ private:
     // Each fire particle system takes the flame's opacity.
     void ApplyOpacity() const;
 
-    static float sm_fFadeRate;
+    static float sm_fFadeRate; // opacity per second
 
     const gcFlameTemplate* m_pTemplate = nullptr;
     cArray<eGeom*> m_geoms;
     int32_t m_nMgrIdx = -1; // in the manager's RealFlames
     bool m_bIsActive = true;
-    float m_fOpacity = 0.0f;
+    float m_fOpacity = 0.0f; // 0 to 1
     cMemPool* m_pPool = nullptr;
     float m_fSteamDelay = 0.0f; // seconds
 };

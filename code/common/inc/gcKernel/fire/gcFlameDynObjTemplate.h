@@ -15,19 +15,17 @@ public:
         .id = 625};
     static constexpr unsigned int kOldestVersion = 1; // its own radius, no damage or delay
     static constexpr unsigned int kVersion = 4;
-    static constexpr float kDefaultIgniteDelay = 40.0f;
+    static constexpr float kDefaultIgniteDelay = 40.0f; // seconds
 
     explicit gcFlameDynObjTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameDynObjTemplate& operator=(const gcFlameDynObjTemplate& source) = default;
 
-    // "General" after the flame template's groups: "Node Name", "Obj Damage", "Ignite Delay".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 4: a version-1 block's extra float is the radius; before version 3 the
-    // damage is the heat, before version 4 the delay keeps its value. Another version or a
-    // failing flame template part skips the block and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" after the flame template's groups: "Node Name", "Obj Damage", "Ignite Delay",
+    // stored in that order. Versions 1 to 4 are read: a version-1 block's extra float before
+    // the name is the radius; before version 4 the delay keeps its value.
+    static const cFields& Fields();
+    // Before version 3 the damage is the heat.
+    bool OnRead(unsigned int version);
 
     const cName& GetNodeName() const { return m_nodeName; }
     void SetNodeName(const cName& name) { m_nodeName = name; }
@@ -36,7 +34,7 @@ public:
 
 private:
     cName m_nodeName; // base name of the mesh nodes, without their last two characters
-    float m_fObjDamage = 0.0f; // health per second while burning, 0 to 1000
+    float m_fObjDamage = 0.0f; // health points per second while burning, 0 to 1000
     float m_fIgniteDelay = kDefaultIgniteDelay; // seconds, 0 to 1000
 };
 

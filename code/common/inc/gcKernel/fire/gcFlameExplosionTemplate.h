@@ -18,13 +18,9 @@ public:
     explicit gcFlameExplosionTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameExplosionTemplate& operator=(const gcFlameExplosionTemplate& source) = default;
 
-    // "Impulse" after the flame template's groups, then "Rumble".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; a version-1 block keeps the angular force and the rumble. Another
-    // version or a failing flame template part skips the block and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Impulse" after the flame template's groups, then "Rumble", stored in that order.
+    // Versions 1 and 2 are read; a version-1 block keeps the angular force and the rumble.
+    static const cFields& Fields();
 
     float GetImpulseForce() const { return m_fImpulseForce; }
     float GetImpulseRadius() const { return m_fImpulseRadius; }
@@ -35,9 +31,9 @@ public:
     float GetRumbleCameraIntensity() const { return m_fRumbleCameraIntensity; }
 
 private:
-    float m_fImpulseForce = 0.0f; // "LinearForce", 0 to 1000
+    float m_fImpulseForce = 0.0f; // "LinearForce", metres per second, 0 to 1000
     float m_fImpulseRadius = 0.0f; // metres, 0 to 1000
-    float m_fMaxAngularForce = 0.0f; // 0 to 1000
+    float m_fMaxAngularForce = 0.0f; // radians per second, 0 to 1000
     float m_fRumbleLifeTime = 0.0f; // seconds, 0 to 60
     float m_fRumbleRadius = 0.0f; // metres, 0 to 1000
     float m_fRumbleContIntensity = 0.0f; // 0 to 1

@@ -19,14 +19,10 @@ public:
     explicit gcFlameFirePathTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameFirePathTemplate& operator=(const gcFlameFirePathTemplate& source) = default;
 
-    // "General" after the flame template's groups: "Node Name".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; version 1's float between the flame template block and the name is
-    // the flame template's "Radius". Another version or a failing flame template part skips
-    // the block and gives false with the name and the radius as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" after the flame template's groups: "Node Name", stored. Versions 1 and 2 are
+    // read; version 1's float between the flame template block and the name is the flame
+    // template's "Radius".
+    static const cFields& Fields();
 
     const cName& GetNodeName() const { return m_nodeName; }
     void SetNodeName(const cName& name) { m_nodeName = name; }

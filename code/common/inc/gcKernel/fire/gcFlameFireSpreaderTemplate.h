@@ -11,16 +11,11 @@ class gcFlameFireSpreaderTemplate : public cReflected<gcFlameFireSpreaderTemplat
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFlameFireSpreaderTemplate",
         .friendlyName = "Flame Fire Spreader Template", .id = 728};
-    static constexpr unsigned int kOldestVersion = 1;
+    static constexpr unsigned int kOldestVersion = 1; // 1 and 2 hold the flame template block alone
     static constexpr unsigned int kVersion = 2;
 
     explicit gcFlameFireSpreaderTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameFireSpreaderTemplate& operator=(const gcFlameFireSpreaderTemplate& source) = default;
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2, both the flame template block alone. Another version or a failing
-    // flame template part skips the block and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcFlameFireSpreaderTemplate, gcFlameTemplate>;

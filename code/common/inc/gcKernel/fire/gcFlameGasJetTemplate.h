@@ -19,14 +19,10 @@ public:
     explicit gcFlameGasJetTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameGasJetTemplate& operator=(const gcFlameGasJetTemplate& source) = default;
 
-    // "General" after the flame template's groups: "Start Radius", "End Radius", "Sphere Count".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; a version-1 block keeps the three fields. Another version or a
-    // failing flame template part skips the block and gives false. The sphere count is
-    // taken as stored: the container bounds it.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" after the flame template's groups: "Start Radius", "End Radius", "Sphere
+    // Count", stored in that order. Versions 1 and 2 are read; a version-1 block keeps the
+    // three fields. The sphere count is taken as stored: the container bounds it.
+    static const cFields& Fields();
 
     float GetStartRadius() const { return m_fStartRadius; }
     float GetEndRadius() const { return m_fEndRadius; }

@@ -16,13 +16,9 @@ public:
     explicit gcFlameSurfaceTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameSurfaceTemplate& operator=(const gcFlameSurfaceTemplate& source) = default;
 
-    // "General" after the flame template's groups: "Spread Radius".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; a version-1 block keeps the spread radius. Another version or a
-    // failing flame template part skips the block and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" after the flame template's groups: "Spread Radius", stored. Versions 1 and 2
+    // are read; a version-1 block keeps the spread radius.
+    static const cFields& Fields();
 
     float GetSpreadRadius() const { return m_fSpreadRadius; }
 

@@ -23,18 +23,13 @@ public:
     explicit gcFlameTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameTemplate& operator=(const gcFlameTemplate& source) = default;
 
-    // "Particles" ("Flame", "Steam") after cNamed's, then "Heat" ("Heat", "Radius").
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 4: 1 and 2 hold an object list that is read and dropped, Radius comes
-    // from 2, "Flame" from 3, "Steam" from 4; a field missing from an old block keeps its
-    // value. Another version, a failing object part or a list that does not fit the block
-    // skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then each "Flame" geometry template, then "Steam".
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // "Particles" ("Flame", "Steam") after cNamed's, then "Heat" ("Heat", "Radius"); the
+    // block stores Heat, Radius, "Flame", "Steam", and the visit takes each "Flame" geometry
+    // template, then "Steam". Versions 1 to 4 are read: 1 and 2 hold an object list before
+    // the heat that is read and dropped, Radius comes from 2, "Flame" from 3, "Steam" from 4;
+    // a field missing from an old block keeps its value. A list that does not fit the block
+    // fails the read, the fields before it read.
+    static const cFields& Fields();
 
     float GetHeat() const { return m_fHeat; }
     float GetRadius() const { return m_fRadius; }
@@ -45,14 +40,18 @@ public:
 
 protected:
     void AssignCopy(const cBase* source) override = 0;
-    // For a kind whose old blocks store the radius in a place of their own.
-    void SetRadius(float radius) { m_fRadius = radius; }
+
+    // The row of a kind whose version-1 block stores the radius again, after the flame
+    // template block: read there in version 1, written by no version.
+    static bool ReadVersionOneRadius(float& radius, cReadBlock& block);
+    static void WriteNoRadius(const float& /*radius*/, cWriteBlock& /*block*/) {}
+
+    float m_fRadius = 0.0f; // metres, of the heat-emitting sphere, 0 to 1000
 
 private:
-    float m_fHeat = 0.0f; // per second, 0 to 10000; a template never read gives no heat
-    float m_fRadius = 0.0f; // of the heat-emitting sphere, 0 to 1000
     GeomTemplates m_fireParticleSysTemplates; // "Flame"
     cHandleT<eGeomTemplate> m_steam; // "Steam"
+    float m_fHeat = 0.0f; // heat units per second, 0 to 10000; a template never read gives no heat
 };
 
 extern template class cReflected<gcFlameTemplate, cObject>;

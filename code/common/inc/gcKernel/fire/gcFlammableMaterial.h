@@ -18,23 +18,20 @@ public:
     // The object part and the three temperatures.
     gcFlammableMaterial& operator=(const gcFlammableMaterial& source) = default;
 
-    // "General" after cNamed's: "Ignition Temp", "Cooldown Rate", "Max Temp".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 3: version 1 keeps the cooldown rate, versions 1 and 2 take twice the
-    // ignition temperature as the maximum. Another version or a failing object part skips
-    // the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" after cNamed's: "Ignition Temp", "Cooldown Rate", "Max Temp", stored in that
+    // order. Versions 1 to 3 are read: version 1 keeps the cooldown rate.
+    static const cFields& Fields();
+    // Versions 1 and 2 take twice the ignition temperature as the maximum.
+    bool OnRead(unsigned int version);
 
     float GetIgnitionTemp() const { return m_fIgnitionTemp; }
     float GetCooldownRate() const { return m_fCooldownRate; }
     float GetMaxTemp() const { return m_fMaxTemp; }
 
 private:
-    float m_fIgnitionTemp = 100.0f; // 0 to 10000
-    float m_fCooldownRate = 1.0f; // 0 to 10000
-    float m_fMaxTemp = 1.0f; // 0 to 10000
+    float m_fIgnitionTemp = 100.0f; // heat units, 0 to 10000
+    float m_fCooldownRate = 1.0f; // heat units per second, 0 to 10000
+    float m_fMaxTemp = 1.0f; // heat units, 0 to 10000
 };
 
 extern template class cReflected<gcFlammableMaterial, cObject>;

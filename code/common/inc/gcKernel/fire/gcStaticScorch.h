@@ -4,7 +4,8 @@
 // Heat that reaches the point raises its intensity up to a ceiling, and each of its vertices
 // takes its unscorched colour darkened by that intensity, so repeated heat never darkens past
 // the ceiling. Owned by the static scorch manager, which binds its vertices at map start and
-// clears it at map end; under the fire lock, main thread only.
+// clears it at map end; under the fire lock, main thread only. It stores nothing: it is
+// rebuilt from the scorch file at each map start.
 
 #include "gcKernel/fire/gcFireObject.h"
 
@@ -20,7 +21,7 @@ class eStaticModelColorStream;
 class gcStaticScorch : public cReflected<gcStaticScorch, cBase>, public gcFireObject {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStaticScorch", .friendlyName = "Static Scorch", .id = 709};
-    static constexpr float sm_kfRadius = 1.0f; // extra reach of the point, half the size of its box
+    static constexpr float sm_kfRadius = 1.0f; // metres: extra reach of the point, half the size of its box
     static constexpr unsigned int kDebugColour = 0xFF707070u;
 
     // One darkened vertex: its colour when the map started and where that colour lives,
@@ -67,12 +68,8 @@ public:
     static float GetScorchIntensityMax() { return sm_fScorchIntensityMax; }
     static void SetScorchIntensityMax(float intensity) { sm_fScorchIntensityMax = intensity; }
 
-    static float sm_fScorchRate; // intensity gained per unit of heat
+    static float sm_fScorchRate; // intensity gained per heat unit
     static float sm_fScorchIntensityMax; // intensity ceiling
-
-    // A scorch object stores nothing: it is rebuilt from the scorch file at each map start.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // ---- What the overlap finder asks ----
 
@@ -82,8 +79,8 @@ public:
     bool IsConnected(gcFireObject* /*other*/) override { return false; }
 
 private:
-    mVec3 m_pos {0.0f, 0.0f, 0.0f};
-    float m_fIntensity = 0.0f;
+    mVec3 m_pos {0.0f, 0.0f, 0.0f}; // world, metres
+    float m_fIntensity = 0.0f; // 0 to the scorch ceiling
     const SVert* m_pVerts = nullptr; // the manager's, m_nVertCount of them
     int32_t m_nVertCount = 0;
     int32_t m_nSweepAndPruneIdx = -1;

@@ -26,7 +26,7 @@ class gcStaticScorchExporter {
 public:
     static constexpr int kMaxObjects = 3100;
     static constexpr int kMaxVerts = 75000; // entries of all objects together
-    static constexpr float kMergeDistanceSq = 1.0f; // a vertex joins an object strictly nearer
+    static constexpr float kMergeDistanceSq = 1.0f; // square metres: a vertex joins an object strictly nearer
 
     // "Scorch/<mapIndex>.sch", -1 for a map outside the game's list.
     static cFilename GetFileName(int mapIndex);
@@ -44,7 +44,7 @@ public:
 
 private:
     struct sObject {
-        mVec3 pos;
+        mVec3 pos; // world, metres
         int32_t count;
         int32_t firstEntry; // newest first through sEntry::next; -1 ends
     };

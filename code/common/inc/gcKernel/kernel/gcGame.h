@@ -9,8 +9,8 @@
 // file while the main thread waits (gcBackgroundLoader).
 //
 // Not yet here, for the changes that build what they need: cinematics and movies, the fire managers, the interface (the loop only resets and updates the viewports),
-// the interface's and the cinematics' parts of replication, network play beyond the game
-// mode and the network step, and the property groups the editor shows.
+// the interface's and the cinematics' parts of replication, and network play beyond the game
+// mode and the network step.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/net/gcReplicationGroup.h"
@@ -31,6 +31,7 @@
 #include <cstdint>
 
 class cEnum;
+class cPropertyDesc;
 class gcMap;
 class gcReplicationVisitor;
 class gcLoadingScreen;
@@ -218,6 +219,10 @@ public:
     // not load, which is deleted again.
     gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreen>& screen);
 
+    // The editor's six groups, "General" (after the name's), "Events", "Network Events",
+    // "Cinematic", "Configuration" and "Loading Screens"; the block and the visit below are
+    // still written out.
+    static const cFields& Fields();
     // The block: the factory, the groups, the lists, the handles, the settings, the events in
     // their stored order, the static effects.
     void Write(cFile& file) const override;
@@ -280,6 +285,19 @@ private:
     static cHandleT<gcEnumeration> CurrentSystemMessages();
     void CreateGroups();
     void CreatePools();
+
+    // The editor's records and their accessors; an edit of a list empties the value it no
+    // longer holds.
+    template <gcEvents E>
+    static cPropertyDesc EventRecord(const char* description);
+    template <gcEvents E>
+    cBase* GetEventObject() const { return const_cast<gcEvent*>(&m_events[E]); }
+    int BuildInitialMapChoices(char** names) const;
+    int BuildDefaultLoadingScreenChoices(char** names) const;
+    // Only the game's own screen (the game's GUID).
+    int BuildGameLoadingScreenChoices(char** names) const;
+    void DropUnlistedInitialMap();
+    void DropUnlistedDefaultLoadingScreen();
 
     std::array<gcEvent, kNumEvents> m_events; // each owned by the game, with its name
     cHandle m_systemMessages; // gcEnumeration

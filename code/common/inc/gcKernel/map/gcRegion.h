@@ -18,7 +18,8 @@ class gcRegion : public cReflected<gcRegion, gcRegionBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegion", .friendlyName = "Region", .id = 102,
         .dataDirectory = "Regions", .fileExtension = "rgn", .flags = 1};
-    static constexpr unsigned int kVersion = 4; // of the stored block, written and newest read
+    // The region base's block, then both events.
+    static constexpr unsigned int kVersion = 4; // written and newest read
     static constexpr unsigned int kOldestVersion = 3; // read still: no "OnRegionUnloading"
 
     // The groups, by the value that indexes them ("Instances").
@@ -37,7 +38,7 @@ public:
     // destructor deletes, so no group is shared.
     gcRegion& operator=(const gcRegion& source);
 
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
     bool AllowParentCreate() const override { return true; }
     // Null outside 0 to kNumGroups - 1.
@@ -46,14 +47,9 @@ public:
     gcEvent& GetOnRegionLoaded() { return m_OnRegionLoaded; }
     gcEvent& GetOnRegionUnloading() { return m_OnRegionUnloading; }
 
-    // The region base's block, then both events.
-    void Write(cFile& file) const override;
-    // Versions 3 and 4; another, or a part that does not read, skips the block and fails with
-    // every group emptied.
+    // The table's read; a block that does not read (another version, a part that fails)
+    // leaves every group emptied.
     bool Read(cFile& file, cMemPool* pool) override;
-    // The region base's walk, then the contents of both events.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // "OnRegionUnloading", then the region base's leaving. False when not in the world.
     bool RemoveFromWorld() override;

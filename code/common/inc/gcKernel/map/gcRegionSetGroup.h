@@ -12,17 +12,13 @@
 class gcRegionSetGroup : public cReflected<gcRegionSetGroup, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegionSetGroup", .friendlyName = "Region Set Group", .id = 275};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    // The named block, then the sets; version 1 only.
+    static constexpr unsigned int kVersion = 1;
     static constexpr int kMaxRegionSets = 400; // entries the editor offers
 
     explicit gcRegionSetGroup(cBase* owner) : cReflected(owner) {}
 
-    static const cPropertyGroup* Properties();
-
-    // The named block, then the sets.
-    void Write(cFile& file) const override;
-    // Version 1; another, or a set that does not read, skips the block and fails.
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
 
     int GetNumRegionSets() const { return m_regionSets.GetSize(); }
     // Null outside the list.

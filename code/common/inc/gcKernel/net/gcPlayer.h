@@ -26,7 +26,8 @@ class gcReplicationVisitor;
 class gcPlayer : public cReflected<gcPlayer, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPlayer", .friendlyName = "Player", .id = 190};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    // Its block stores nothing of its own; version 1 only.
+    static constexpr unsigned int kVersion = 1;
     static constexpr int kMaxPlayers = 8;
     static constexpr int kNameSize = 20; // 19 characters and the terminator
     static constexpr int kReplicateInterval = 30; // updates between player-state writes
@@ -123,8 +124,6 @@ public:
     gcReplicationGroup& GetReplicationGroup() { return m_replication; }
 
     void GetName(char* out) const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     // Applies event with the entity as initiator and parameters (p1, p2, 0, 0).

@@ -54,6 +54,9 @@ public:
     // The event slot holds; an empty one made in owner's pool, owned by owner, when it holds
     // none. Null when the pool refuses.
     static gcEvent* GetOrMake(cBasePtrT<gcEvent>& slot, cBase* owner);
+    // An owned event as the handlers store it: the event while it has actions, else a null
+    // object.
+    static void WriteIfAny(const cBasePtrT<gcEvent>& slot, cWriteBlock& block);
 
     // Runs the script in a frame of its own and answers its result: 0 without doing anything
     // when the event is empty or events are not enabled. Clears the run's return and break

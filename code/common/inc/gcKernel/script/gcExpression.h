@@ -9,9 +9,9 @@
 
 #include "eRuntime/view/eColor.h"
 
-#include "cFoundation/object/cReflected.h"
-
 #include <cstdint>
+
+#include "cFoundation/object/cReflected.h"
 
 class gcText;
 

@@ -19,6 +19,8 @@ class cBaseArrayT;
 class gcMessageHandler : public cReflected<gcMessageHandler, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcMessageHandler", .friendlyName = "Message Handler", .id = 278};
+    // The message, the action, the function, the event (none when it has no actions);
+    // version 2 only.
     static constexpr unsigned int kVersion = 2;
 
     // Stored as 32-bit words; the order is the file's (not that of the state handlers).
@@ -55,11 +57,6 @@ public:
     // The event, made empty (in the handler's pool) when it has none; null when the pool
     // refuses.
     gcEvent* GetEvent();
-
-    // The message, the action, the function, the event (none when it has no actions).
-    void Write(cFile& file) const override;
-    // Version 2 only.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // out (gcEvent::kNameSize characters): the message's text.
     void GetName(char* out) const override;

@@ -47,3 +47,12 @@ inline constexpr cPropertyKind gcPropertyKind_TableString = static_cast<cPropert
 inline constexpr cPropertyKind gcPropertyKind_EnumerationEntry = static_cast<cPropertyKind>(121);
 // Handles to table templates.
 inline constexpr cPropertyKind gcPropertyKind_TableTemplate = static_cast<cPropertyKind>(168);
+// GUID references to maps, and to loading screens.
+inline constexpr cPropertyKind gcPropertyKind_Map = static_cast<cPropertyKind>(100);
+inline constexpr cPropertyKind gcPropertyKind_LoadingScreen = static_cast<cPropertyKind>(151);
+// A dialog with one of its controls (the game's voice-over controls).
+inline constexpr cPropertyKind gcPropertyKind_VoiceOverControl = static_cast<cPropertyKind>(109);
+// Handles to dialogs.
+inline constexpr cPropertyKind gcPropertyKind_Dialog = static_cast<cPropertyKind>(147);
+// The game settings embedded in the game object.
+inline constexpr cPropertyKind gcPropertyKind_GameSettings = static_cast<cPropertyKind>(113);

@@ -24,6 +24,9 @@ class gcStateInfo;
 class gcStateHandlerBase : public cReflected<gcStateHandlerBase, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStateHandlerBase", .friendlyName = "State HandlerBase", .id = 217};
+    // The message, the action, the function, the event (none when it has no actions), the
+    // state, then the next timer in a block of its own; version 5 only, the next timer's
+    // block in any version.
     static constexpr unsigned int kVersion = 5;
     static constexpr unsigned int kNextTimerVersion = 1; // of the block around the next timer
 
@@ -64,12 +67,6 @@ public:
     // next (owned from now on) gives the state timer in seconds; null for none.
     void SetNextTimer(gcExpression* next);
 
-    // The message, the action, the function, the event (none when it has no actions), the
-    // state, then the next timer in a block of its own.
-    void Write(cFile& file) const override;
-    // Version 5 only; the next timer's block in any version.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // out (gcEvent::kNameSize characters): the message's text.
     void GetName(char* out) const override;
     // "%s: %s" with the action's name and the message's text, then ": " and the function
@@ -86,7 +83,6 @@ public:
     static const cFields& Fields();
 
 private:
-    bool HasEvent() const { return m_Event.Get() != nullptr && !m_Event->IsEmpty(); }
     bool UsesFunction() const { return m_Action == kFunction; }
     bool UsesEvent() const { return m_Action == kEvent; }
     bool UsesState() const { return m_Action == kChangeState || m_Action == kForceChangeState; }
@@ -122,6 +118,23 @@ H* gcTakeHandler(cBaseArrayT<H>& handlers, const gcEnumEntryRef& message, Accept
         return handler;
     }
     return nullptr;
+}
+
+// The action rule both handler kinds keep (gcStateHandlerBase, gcMessageHandler): an action
+// that runs an event gets one, made empty in owner's pool when it has none, any other drops
+// it; the function is emptied unless the action calls it.
+template <class FunctionRef>
+void gcKeepActionTargets(cBase* owner, bool usesEvent, cBasePtrT<gcEvent>& event, bool usesFunction,
+                         FunctionRef& function)
+{
+    if (usesEvent) {
+        gcEvent::GetOrMake(event, owner);
+    } else {
+        event = nullptr;
+    }
+    if (!usesFunction) {
+        function.Empty();
+    }
 }
 
 extern template class cReflected<gcStateHandlerBase, cBase>;

@@ -70,7 +70,9 @@ private:
 class gcUI : public cReflected<gcUI, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcUI", .friendlyName = "UI", .id = 237};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    // One block around the base's data: the interface stores nothing of its own in files;
+    // version 1 only.
+    static constexpr unsigned int kVersion = 1;
 
     enum gcUIFlags : uint32_t {
         kGeom = 0x1, // the interface of a geometry in the world
@@ -187,10 +189,9 @@ public:
     // Drops the dialogs and fader events that go with pool.
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
-    // One block around the base's data; the interface stores nothing of its own in files.
-    void Write(cFile& file) const override;
-    // Version 1 only; any other is skipped and refused.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The file forms stay visible beside the stream forms.
+    using cReflected::Read;
+    using cReflected::Write;
 
     static gcUI s_fullscreenUI;
 

@@ -12,9 +12,6 @@
 
 #include "cFoundation/container/cArray.h"
 
-class cReadBlock;
-class cWriteBlock;
-
 // A (row, column) pair of signed 16-bit values naming a cell; (-1, -1) names none.
 class gcUICell {
 public:
@@ -36,10 +33,6 @@ public:
 
     bool operator==(const gcUICell& other) const { return m_nRow == other.m_nRow && m_nCol == other.m_nCol; }
     bool operator!=(const gcUICell& other) const { return !(*this == other); }
-
-    // Row then column, signed 16-bit each, inside the caller's block.
-    void Write(cWriteBlock& block) const;
-    void Read(cReadBlock& block);
 
 private:
     int16_t m_nRow = -1;

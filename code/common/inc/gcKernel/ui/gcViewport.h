@@ -23,7 +23,9 @@ class gcEntity;
 class gcViewport : public cReflected<gcViewport, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcViewport", .friendlyName = "Viewport", .id = 238};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    // One block around the base's data: a viewport stores nothing of its own in files;
+    // version 1 only.
+    static constexpr unsigned int kVersion = 1;
 
     static constexpr int kNumViewports = 5;
     static constexpr int kNumLayoutViewports = 4; // the fifth viewport has no place in layouts
@@ -101,10 +103,6 @@ public:
 
     // "Viewport1" to "Viewport5"; "Viewport0" for a viewport that is not one of the five.
     void GetName(char* out) const override;
-    // One block around the base's data; a viewport stores nothing of its own in files.
-    void Write(cFile& file) const override;
-    // Version 1 only; any other is skipped and refused.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     gcCamera m_camera;

@@ -43,23 +43,17 @@ public:
     // The online game service is never enabled on this platform.
     static bool IsGamespyEnabled() { return false; }
 
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped and the object as it was, for another.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // After a read: the stored texts terminated.
+    bool OnRead(unsigned int version);
 
     // "General" and "Gamespy".
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 protected:
     // Copies text into a field of size bytes, cut to size - 1 characters and terminated.
     static void CopyText(char* field, int size, const char* text);
 
 private:
-    // A copy that does not become the configuration Get() returns: the object a read
-    // fills before it is taken.
-    nwConfigBase(const nwConfigBase& source);
-    bool ReadFields(cReadBlock& block);
-
     int32_t m_nVersion; // protocol version, 0 to 5000
     uint16_t m_nPort; // of the server, 1 to 65535
     int32_t m_nReliableBufferSize; // bytes per connection, 0 to 131072
@@ -85,8 +79,12 @@ public:
 
     static nwConfigPS2* Get() { return static_cast<nwConfigPS2*>(nwConfigBase::Get()); }
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Nothing but the reserved bytes, written as zeros and stepped over when read.
+    static const cFields& Fields();
+
+private:
+    void WriteReserved(cWriteBlock& block) const;
+    bool ReadReserved(cReadBlock& block);
 };
 
 extern template class cReflected<nwConfigPS2, nwConfigBase>;
@@ -109,11 +107,11 @@ public:
     void SetDevSSID_Key(const char* key);
     const char* GetDevSSID_Key() const { return m_devSSIDKey; }
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // After a read: the stored texts terminated.
+    bool OnRead(unsigned int version);
 
     // "PSP".
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 private:
     char m_devSSID[kSSIDFieldSize];

@@ -7,16 +7,6 @@
 
 template class cReflected<cListSubscriber, cBase>;
 
-void cListSubscriber::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool cListSubscriber::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void cListSubscriber::GetName(char* out) const
 {
     if (out != nullptr) {

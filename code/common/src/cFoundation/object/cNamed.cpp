@@ -1,5 +1,6 @@
 #include "cFoundation/object/cNamed.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cRandom.h"
 #include "cFoundation/text/cString.h"
@@ -42,18 +43,10 @@ void cNamed::GenerateName(const char* base)
     OnNameChanged();
 }
 
-void cNamed::Write(cFile& file) const
+bool cNamed::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_name.Write(block); });
-}
-
-bool cNamed::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_name.Read(block);
-        OnNameChanged();
-        return true;
-    });
+    OnNameChanged();
+    return true;
 }
 
 const char* cNamed::GetCharSet()
@@ -61,12 +54,12 @@ const char* cNamed::GetCharSet()
     return "_1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz*";
 }
 
-const cPropertyGroup* cNamed::Properties()
+const cFields& cNamed::Fields()
 {
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&cNamed::m_name>(cPropertyKind_Name, "Name", "Identifies the object.")
-            .CharSet(GetCharSet())
-            .OnChanged<&cNamed::OnNameChanged>(),
+    static const cFieldTable<1> s_fields("General", cBase::Properties(), {
+        cField<&cNamed::m_name>(cPropertyDesc::Field<&cNamed::m_name>(cPropertyKind_Name, "Name", "Identifies the object.")
+                                    .CharSet(GetCharSet())
+                                    .OnChanged<&cNamed::OnNameChanged>()),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -1,5 +1,6 @@
 #include "cFoundation/platform/cConfigBase.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
@@ -43,38 +44,30 @@ cLanguage::cLanguages cConfigBase::GetSupportedVoiceLanguage(int text) const
     return m_supportedVoiceLanguages[text];
 }
 
-void cConfigBase::Write(cFile& file) const
+// One count covers both arrays: a flag byte and a 4-byte language per element.
+void cConfigBase::WriteLanguages(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_companyName.Write(block);
-        m_titleName.Write(block);
-        block.Write(cLanguage::kNumLanguages);
-        block.Write(cLanguage::kNumLanguages, m_supportedTextLanguages);
-        for (const cLanguage::cLanguages voice : m_supportedVoiceLanguages) {
-            block.Write(static_cast<int>(voice));
-        }
-    });
+    block.Write(cLanguage::kNumLanguages);
+    block.Write(cLanguage::kNumLanguages, m_supportedTextLanguages);
+    for (const cLanguage::cLanguages voice : m_supportedVoiceLanguages) {
+        block.Write(static_cast<int>(voice));
+    }
 }
 
-bool cConfigBase::Read(cFile& file, cMemPool* pool)
+bool cConfigBase::ReadLanguages(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_companyName.Read(block);
-        m_titleName.Read(block);
-        // One count covers both arrays: a flag byte and a 4-byte language per element.
-        const int count = ReadCount(block, 1 + 4);
-        const int kept = std::min(count, cLanguage::kNumLanguages);
-        block.Read(kept, m_supportedTextLanguages);
-        SkipBytes(block, count - kept);
-        for (int language = 0; language < count; ++language) {
-            int voice = 0;
-            block.Read(voice);
-            if (language < kept) {
-                m_supportedVoiceLanguages[language] = static_cast<cLanguage::cLanguages>(voice);
-            }
+    const int count = ReadCount(block, 1 + 4);
+    const int kept = std::min(count, cLanguage::kNumLanguages);
+    block.Read(kept, m_supportedTextLanguages);
+    SkipBytes(block, count - kept);
+    for (int language = 0; language < count; ++language) {
+        int voice = 0;
+        block.Read(voice);
+        if (language < kept) {
+            m_supportedVoiceLanguages[language] = static_cast<cLanguage::cLanguages>(voice);
         }
-        return true;
-    });
+    }
+    return true;
 }
 
 int cConfigBase::ReadCount(cReadBlock& block, int elementSize)
@@ -134,16 +127,18 @@ void cConfigBase::GetLanguageName(int language, char* out) const
     cStrCopy(out, cLanguage::GetLanguageName(language), cPropertyListParams::kLabelSize);
 }
 
-const cPropertyGroup* cConfigBase::Properties()
+const cFields& cConfigBase::Fields()
 {
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&cConfigBase::m_companyName>(cPropertyKind_FixedText, "Company Name", ""),
-        cPropertyDesc::Field<&cConfigBase::m_titleName>(cPropertyKind_FixedText, "Title Name", ""),
+    static const cFieldTable<6, 2> s_fields("General", cBase::Properties(), {
+        cField<&cConfigBase::m_companyName>(cPropertyKind_FixedText, "Company Name", ""),
+        cField<&cConfigBase::m_titleName>(cPropertyKind_FixedText, "Title Name", ""),
+        cGroupStart("Localization"),
+        cStoredForm<&cConfigBase::WriteLanguages, &cConfigBase::ReadLanguages>(),
+        cProperty(cPropertyDesc::Array<&cConfigBase::m_supportedTextLanguages>(cPropertyKind_Bool,
+                                                                                 "Supported Text Languages", "")
+                      .ElementLabels<&cConfigBase::GetLanguageName>()),
+        cProperty(cPropertyDesc::Array<&cConfigBase::m_supportedVoiceLanguages>(cPropertyKind_Enum,
+                                                                                  "Supported Voice Languages", "")),
     });
-    static const cPropertyTable s_localization("Localization", &s_general, {
-        cPropertyDesc::Array<&cConfigBase::m_supportedTextLanguages>(cPropertyKind_Bool, "Supported Text Languages", "")
-            .ElementLabels<&cConfigBase::GetLanguageName>(),
-        cPropertyDesc::Array<&cConfigBase::m_supportedVoiceLanguages>(cPropertyKind_Enum, "Supported Voice Languages", ""),
-    });
-    return &s_localization;
+    return s_fields;
 }

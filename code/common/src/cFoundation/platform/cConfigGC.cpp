@@ -1,6 +1,7 @@
 #include "cFoundation/platform/cConfigGC.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
@@ -40,22 +41,19 @@ void cConfigGC::SetGameId(int territory, const char* id)
     }
 }
 
-void cConfigGC::Write(cFile& file) const
+
+void cConfigGC::WriteIds(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(kCompanyIdSize);
-        block.WriteRaw(kCompanyIdSize, m_companyId);
-        WriteTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
-    });
+    block.Write(kCompanyIdSize);
+    block.WriteRaw(kCompanyIdSize, m_companyId);
+    WriteTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
 }
 
-bool cConfigGC::Read(cFile& file, cMemPool* pool)
+bool cConfigGC::ReadIds(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        ReadTextInto(block, ReadCount(block, 1), m_companyId, kCompanyIdSize);
-        ReadTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
-        return true;
-    });
+    ReadTextInto(block, ReadCount(block, 1), m_companyId, kCompanyIdSize);
+    ReadTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
+    return true;
 }
 
 const cEnum* cGetEnum(cConfigGC::cGameId)
@@ -68,13 +66,15 @@ const cEnum* cGetEnum(cConfigGC::cGameId)
     return &s_table;
 }
 
-const cPropertyGroup* cConfigGC::Properties()
+const cFields& cConfigGC::Fields()
 {
-    static const cPropertyTable s_gc("GC", cConfigBase::Properties(), {
-        cPropertyDesc::Accessors<&cConfigGC::SetCompanyId, &cConfigGC::GetCompanyId>(cPropertyKind_Text, "Company Id", ""),
-        cPropertyDesc::Accessors<&cConfigGC::SetGameId, &cConfigGC::GetGameId>(
-            cPropertyKind_Text, "Game Ids", "Various Game Ids per territory")
-            .Enum(cGetEnum(cGameId {})),
+    static const cFieldTable<3> s_fields("GC", cConfigBase::Properties(), {
+        cStoredForm<&cConfigGC::WriteIds, &cConfigGC::ReadIds>(),
+        cProperty(cPropertyDesc::Accessors<&cConfigGC::SetCompanyId, &cConfigGC::GetCompanyId>(cPropertyKind_Text,
+                                                                                                "Company Id", "")),
+        cProperty(cPropertyDesc::Accessors<&cConfigGC::SetGameId, &cConfigGC::GetGameId>(
+                      cPropertyKind_Text, "Game Ids", "Various Game Ids per territory")
+                      .Enum(cGetEnum(cGameId {}))),
     });
-    return &s_gc;
+    return s_fields;
 }

@@ -1,5 +1,6 @@
 #include "cFoundation/platform/cConfigPC.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
@@ -14,23 +15,20 @@ cConfigPC::cConfigPC(cBase* owner) : cReflected(owner)
     std::fill(std::begin(m_targetPlatforms), std::end(m_targetPlatforms), true);
 }
 
-void cConfigPC::Write(cFile& file) const
+
+void cConfigPC::WriteTargets(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(int(cNumPlatforms));
-        block.Write(int(cNumPlatforms), m_targetPlatforms);
-    });
+    block.Write(int(cNumPlatforms));
+    block.Write(int(cNumPlatforms), m_targetPlatforms);
 }
 
-bool cConfigPC::Read(cFile& file, cMemPool* pool)
+bool cConfigPC::ReadTargets(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        const int count = ReadCount(block, 1);
-        const int kept = std::min(count, int(cNumPlatforms));
-        block.Read(kept, m_targetPlatforms);
-        SkipBytes(block, count - kept);
-        return true;
-    });
+    const int count = ReadCount(block, 1);
+    const int kept = std::min(count, int(cNumPlatforms));
+    block.Read(kept, m_targetPlatforms);
+    SkipBytes(block, count - kept);
+    return true;
 }
 
 void cConfigPC::GetPlatformName(int platform, char* out) const
@@ -39,11 +37,12 @@ void cConfigPC::GetPlatformName(int platform, char* out) const
     cStrCopy(out, name != nullptr ? name : "", cPropertyListParams::kLabelSize);
 }
 
-const cPropertyGroup* cConfigPC::Properties()
+const cFields& cConfigPC::Fields()
 {
-    static const cPropertyTable s_conversion("Conversion", cConfigBase::Properties(), {
-        cPropertyDesc::Array<&cConfigPC::m_targetPlatforms>(cPropertyKind_Bool, "Target Platforms", "")
-            .ElementLabels<&cConfigPC::GetPlatformName>(),
+    static const cFieldTable<2> s_fields("Conversion", cConfigBase::Properties(), {
+        cStoredForm<&cConfigPC::WriteTargets, &cConfigPC::ReadTargets>(),
+        cProperty(cPropertyDesc::Array<&cConfigPC::m_targetPlatforms>(cPropertyKind_Bool, "Target Platforms", "")
+                      .ElementLabels<&cConfigPC::GetPlatformName>()),
     });
-    return &s_conversion;
+    return s_fields;
 }

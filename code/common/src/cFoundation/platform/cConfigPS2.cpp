@@ -1,6 +1,7 @@
 #include "cFoundation/platform/cConfigPS2.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
@@ -27,18 +28,16 @@ void cConfigPS2::SetProductId(int product, const char* id)
     }
 }
 
-void cConfigPS2::Write(cFile& file) const
+
+void cConfigPS2::WriteProductIds(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion,
-        [&](cWriteBlock& block) { WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize); });
+    WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
 }
 
-bool cConfigPS2::Read(cFile& file, cMemPool* pool)
+bool cConfigPS2::ReadProductIds(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
-        return true;
-    });
+    ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
+    return true;
 }
 
 const cEnum* cGetEnum(cConfigPS2::cProductId)
@@ -47,12 +46,13 @@ const cEnum* cGetEnum(cConfigPS2::cProductId)
     return &s_table;
 }
 
-const cPropertyGroup* cConfigPS2::Properties()
+const cFields& cConfigPS2::Fields()
 {
-    static const cPropertyTable s_ps2("PS2", cConfigBase::Properties(), {
-        cPropertyDesc::Accessors<&cConfigPS2::SetProductId, &cConfigPS2::GetProductId>(
-            cPropertyKind_Text, "Product Ids", "Various Product Ids per territory")
-            .Enum(cGetEnum(cProductId {})),
+    static const cFieldTable<2> s_fields("PS2", cConfigBase::Properties(), {
+        cStoredForm<&cConfigPS2::WriteProductIds, &cConfigPS2::ReadProductIds>(),
+        cProperty(cPropertyDesc::Accessors<&cConfigPS2::SetProductId, &cConfigPS2::GetProductId>(
+                      cPropertyKind_Text, "Product Ids", "Various Product Ids per territory")
+                      .Enum(cGetEnum(cProductId {}))),
     });
-    return &s_ps2;
+    return s_fields;
 }

@@ -1,6 +1,7 @@
 #include "cFoundation/platform/cConfigPSP.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
@@ -41,34 +42,25 @@ void cConfigPSP::GetParentalLevelName(int level, char* out) const
     cStrCopy(out, cGetEnum(cProductId {})->GetEntryName(level), cPropertyListParams::kLabelSize);
 }
 
-void cConfigPSP::Write(cFile& file) const
+
+void cConfigPSP::WriteProducts(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
-        block.Write(kNumProductIds, m_parentalLevels);
-        block.Write(static_cast<int>(m_cpuFrequency));
-    });
+    WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
+    block.Write(kNumProductIds, m_parentalLevels);
 }
 
-bool cConfigPSP::Read(cFile& file, cMemPool* pool)
+// The parental levels share the product ids' count.
+bool cConfigPSP::ReadProducts(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        // The parental levels share the product ids' count.
-        const int count = ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize, sizeof(int32_t));
-        for (int product = 0; product < count; ++product) {
-            int level = 0;
-            block.Read(level);
-            if (product < kNumProductIds) {
-                m_parentalLevels[product] = level;
-            }
+    const int count = ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize, sizeof(int32_t));
+    for (int product = 0; product < count; ++product) {
+        int level = 0;
+        block.Read(level);
+        if (product < kNumProductIds) {
+            m_parentalLevels[product] = level;
         }
-        if (block.GetVersion() >= 2) {
-            int frequency = 0;
-            block.Read(frequency);
-            m_cpuFrequency = static_cast<cCPUFrequency>(frequency);
-        }
-        return true;
-    });
+    }
+    return true;
 }
 
 const cEnum* cGetEnum(cConfigPSP::cProductId)
@@ -89,17 +81,19 @@ const cEnum* cGetEnum(cConfigPSP::cCPUFrequency)
     return &s_table;
 }
 
-const cPropertyGroup* cConfigPSP::Properties()
+const cFields& cConfigPSP::Fields()
 {
-    static const cPropertyTable s_psp("PSP", cConfigBase::Properties(), {
-        cPropertyDesc::Field<&cConfigPSP::m_cpuFrequency>(
-            cPropertyKind_Enum, "CPU Frequency", "Selects the CPU/PLL Clock Frequency"),
-        cPropertyDesc::Accessors<&cConfigPSP::SetProductId, &cConfigPSP::GetProductId>(
-            cPropertyKind_Text, "Product Ids", "Various Product Ids per territory")
-            .Enum(cGetEnum(cProductId {})),
-        cPropertyDesc::Array<&cConfigPSP::m_parentalLevels>(cPropertyKind_Int, "Parental Levels", "")
-            .Range(0.0, 16.0)
-            .ElementLabels<&cConfigPSP::GetParentalLevelName>(),
+    static const cFieldTable<4> s_fields("PSP", cConfigBase::Properties(), {
+        cField<&cConfigPSP::m_cpuFrequency>(cPropertyKind_Enum, "CPU Frequency", "Selects the CPU/PLL Clock Frequency")
+            .Since(2)
+            .StoredAt(1),
+        cStoredForm<&cConfigPSP::WriteProducts, &cConfigPSP::ReadProducts>().StoredAt(0),
+        cProperty(cPropertyDesc::Accessors<&cConfigPSP::SetProductId, &cConfigPSP::GetProductId>(
+                      cPropertyKind_Text, "Product Ids", "Various Product Ids per territory")
+                      .Enum(cGetEnum(cProductId {}))),
+        cProperty(cPropertyDesc::Array<&cConfigPSP::m_parentalLevels>(cPropertyKind_Int, "Parental Levels", "")
+                      .Range(0.0, 16.0)
+                      .ElementLabels<&cConfigPSP::GetParentalLevelName>()),
     });
-    return &s_psp;
+    return s_fields;
 }

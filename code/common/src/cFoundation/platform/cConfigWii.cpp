@@ -5,12 +5,4 @@
 
 template class cReflected<cConfigWii, cConfigGC>;
 
-void cConfigWii::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
 
-bool cConfigWii::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

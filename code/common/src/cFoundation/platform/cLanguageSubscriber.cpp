@@ -9,16 +9,6 @@ cLanguageSubscriber::~cLanguageSubscriber()
     cLanguage::Unsubscribe(cLanguage::kSupportedTextLanguages, this);
 }
 
-void cLanguageSubscriber::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool cLanguageSubscriber::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void cLanguageSubscriber::Attach()
 {
     cListSubscriber::Attach();

@@ -2,7 +2,7 @@
 
 #include "eRuntime/collision/eSurfacePropertyTable.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eSurface, cObject>;
 
@@ -18,6 +18,12 @@ bool IsForceShown(const cBase& surface)
     return static_cast<const eSurface&>(surface).GetSurfaceFlag(eSurface::kApplyPositionedForce);
 }
 
+// The block versions from which (or in which only) each part is stored.
+constexpr unsigned int kDroppedAfterFlagsVersion = 6; // four floats after the flags
+constexpr unsigned int kBipedValuesVersion = 11;
+constexpr unsigned int kSurfaceTypeVersion = 12;
+constexpr unsigned int kForceRelativeVersion = 13; // a boolean after the biped values
+
 // Values that older versions stored and this one no longer keeps.
 void SkipFloats(cReadBlock& block, int count)
 {
@@ -27,42 +33,94 @@ void SkipFloats(cReadBlock& block, int count)
     }
 }
 
+bool ReadSurfaceFlags(uint32_t& flags, cReadBlock& block)
+{
+    block.Read(flags);
+    if (block.GetVersion() == kDroppedAfterFlagsVersion) {
+        SkipFloats(block, 4);
+    }
+    return true;
+}
+
+// Versions 10 and 11 store three floats after the colour.
+bool ReadDebugColor(eColor& color, cReadBlock& block)
+{
+    color.Read(block);
+    const unsigned int version = block.GetVersion();
+    if (version == 10 || version == 11) {
+        SkipFloats(block, 3);
+    }
+    return true;
+}
+
+// Kept only from the block just read, so that OnRead, which runs for every class level
+// below too, acts on it alone.
+bool ReadOldForceRelative(uint8_t& forceRelative, cReadBlock& block)
+{
+    bool stored = false;
+    if (block.GetVersion() == kForceRelativeVersion) {
+        block.Read(stored);
+    }
+    forceRelative = stored ? 1 : 0;
+    return true;
+}
+
+void WriteNoForceRelative(const uint8_t& /*forceRelative*/, cWriteBlock& /*block*/) {}
+
 } // namespace
 
 eSurface& eSurface::operator=(const eSurface& other) = default;
 
-const cPropertyGroup* eSurface::Properties()
+const cFields& eSurface::Fields()
 {
-    static const cPropertyTable s_general("General", cObject::Properties(), {
-        cPropertyDesc::Field<&eSurface::m_collisionMask>(cPropertyKind_Bitmask, "Collision Mask",
+    using C = eSurface;
+    const auto slideRange = [](cPropertyDesc& d) { d.Range(0.0, 1000.0, 2).ApplicableIf<&IsSlideShown>(); };
+    static const cFieldTable<11, 3> s_fields("General", cObject::Properties(), {
+        cField<&C::m_collisionMask>(cPropertyKind_Bitmask, "Collision Mask",
             "Marks surfaces with a mask to set what it collides against")
-            .BitCount(32),
-        cPropertyDesc::Field<&eSurface::m_debugDrawColor>(cPropertyKind_Color, "Debug Draw Color", nullptr),
-    });
-    static const cPropertyTable s_biped("Biped Only", &s_general, {
-        cPropertyDesc::Field<&eSurface::m_fSlideGravityScale>(cPropertyKind_Float, "Slide Gravity Scale",
-            "Gravity when sliding")
-            .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&IsSlideShown>(),
-        cPropertyDesc::Field<&eSurface::m_fSlideMaxSpeed>(cPropertyKind_Float, "Slide Max Speed",
-            "Max speed when sliding")
-            .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&IsSlideShown>(),
-        cPropertyDesc::Field<&eSurface::m_fForceHeading>(cPropertyKind_Float, "Force Heading",
-            "Heading to move biped in")
-            .Range(-180.0, 180.0, 2)
-            .ApplicableIf<&IsForceShown>(),
-        cPropertyDesc::Field<&eSurface::m_fForceMagnitude>(cPropertyKind_Float, "Force Magnitude",
-            "Magnitude of force")
-            .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&IsForceShown>(),
-    });
-    static const cPropertyTable s_physical("Physical Properties", &s_biped, {
-        cPropertyDesc::Field<&eSurface::m_surfaceType>(ePropertyKind_SurfaceType, "Surface Type",
+            .Shown([](cPropertyDesc& d) { d.BitCount(32); })
+            .StoredAt(0),
+        cField<&C::m_flags>().ReadBy<&ReadSurfaceFlags>().StoredAt(1),
+        cField<&C::m_debugDrawColor>(cPropertyKind_Color, "Debug Draw Color", nullptr)
+            .ReadBy<&ReadDebugColor>()
+            .StoredAt(2),
+        cGroupStart("Biped Only"),
+        cField<&C::m_fSlideGravityScale>(cPropertyKind_Float, "Slide Gravity Scale", "Gravity when sliding")
+            .Shown(slideRange)
+            .Since(kBipedValuesVersion)
+            .StoredAt(4),
+        cField<&C::m_fSlideMaxSpeed>(cPropertyKind_Float, "Slide Max Speed", "Max speed when sliding")
+            .Shown(slideRange)
+            .Since(kBipedValuesVersion)
+            .StoredAt(5),
+        cField<&C::m_fForceHeading>(cPropertyKind_Float, "Force Heading", "Heading to move biped in")
+            .Shown([](cPropertyDesc& d) { d.Range(-180.0, 180.0, 2).ApplicableIf<&IsForceShown>(); })
+            .Since(kBipedValuesVersion)
+            .StoredAt(6),
+        cField<&C::m_fForceMagnitude>(cPropertyKind_Float, "Force Magnitude", "Magnitude of force")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 1000.0, 2).ApplicableIf<&IsForceShown>(); })
+            .Since(kBipedValuesVersion)
+            .StoredAt(7),
+        cField<&C::m_oldForceRelative>()
+            .ReadBy<&ReadOldForceRelative>()
+            .WriteBy<&WriteNoForceRelative>()
+            .StoredAt(8),
+        cGroupStart("Physical Properties"),
+        cField<&C::m_surfaceType>(ePropertyKind_SurfaceType, "Surface Type",
             "Defines physics properties for this surface")
-            .Accepts(eSurfaceProperty::Type(), 0, eSurfacePropertyTable::Type()),
+            .Shown([](cPropertyDesc& d) { d.Accepts(eSurfaceProperty::Type(), 0, eSurfacePropertyTable::Type()); })
+            .Since(kSurfaceTypeVersion)
+            .StoredAt(3),
     });
-    return &s_physical;
+    return s_fields;
+}
+
+bool eSurface::OnRead(unsigned int /*version*/)
+{
+    if (m_oldForceRelative != 0) {
+        SetSurfaceFlag(kForceRelative, true);
+    }
+    return true;
 }
 
 void eSurface::SetSurfaceFlag(int mask, bool on)
@@ -83,63 +141,3 @@ void eSurface::SetForce(float headingDegrees, float magnitude)
     m_fForceMagnitude = magnitude;
 }
 
-void eSurface::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_collisionMask.Write(block);
-        block.Write(m_flags);
-        block.Write(static_cast<uint32_t>(m_debugDrawColor));
-        m_surfaceType.handle.Write(block);
-        block.Write(m_surfaceType.sub.GetValue());
-        block.Write(m_fSlideGravityScale);
-        block.Write(m_fSlideMaxSpeed);
-        block.Write(m_fForceHeading);
-        block.Write(m_fForceMagnitude);
-    });
-}
-
-bool eSurface::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        m_collisionMask.Read(block);
-        block.Read(m_flags);
-        if (version == 6) {
-            SkipFloats(block, 4);
-        }
-        uint32_t color = 0;
-        block.Read(color);
-        m_debugDrawColor = eColor(color);
-        if (version == 10 || version == 11) {
-            SkipFloats(block, 3);
-        }
-        if (version >= 12) {
-            m_surfaceType.handle.Read(block);
-            uint32_t id = 0;
-            block.Read(id);
-            m_surfaceType.sub = cSubHandleT<eSurfaceProperty>(id);
-        }
-        if (version >= 11) {
-            block.Read(m_fSlideGravityScale);
-            block.Read(m_fSlideMaxSpeed);
-            block.Read(m_fForceHeading);
-            block.Read(m_fForceMagnitude);
-        }
-        if (version == 13) {
-            bool forceRelative = false;
-            block.Read(forceRelative);
-            m_oldForceRelative = forceRelative ? 1 : 0;
-            if (forceRelative) {
-                SetSurfaceFlag(kForceRelative, true);
-            }
-        }
-        return true;
-    });
-}
-
-void eSurface::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                               unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_surfaceType.handle.cHandle::Get(), mask, this, visit, context, flags);
-}

@@ -1,18 +1,13 @@
 #include "eRuntime/collision/eSurfaceProperty.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eSurfaceProperty, cNamed>;
 
-void eSurfaceProperty::Write(cFile& file) const
+const cFields& eSurfaceProperty::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_id.GetValue()); });
-}
-
-bool eSurfaceProperty::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t id = 0;
-        block.Read(id);
-        m_id = cSubHandleT<eSurfaceProperty>(id);
-        return true;
+    static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+        cField<&eSurfaceProperty::m_id>(),
     });
+    return s_fields;
 }

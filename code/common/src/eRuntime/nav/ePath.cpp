@@ -1,7 +1,6 @@
 #include "eRuntime/nav/ePath.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mAngle.h"
 #include "mAlgebra/mBasis.h"
@@ -34,6 +33,21 @@ float InterpolateRoll(float from, float to, float fraction)
     return WrapDegrees(from + WrapDegrees(to - from) * fraction);
 }
 
+// The points, kept only when the block holds them and the length after them.
+bool ReadPoints(cArray<ePathPoint>& points, cReadBlock& block)
+{
+    cArray<ePathPoint> read;
+    if (!read.Read(block)) {
+        return false;
+    }
+    if (block.GetBytesLeft() < sizeof(float)) {
+        cLogError_("ePath: [%s] ends before its length.", block.GetFile().GetFilename());
+        return false;
+    }
+    points = read;
+    return true;
+}
+
 } // namespace
 
 ePath& ePath::operator=(const ePath& source)
@@ -44,15 +58,18 @@ ePath& ePath::operator=(const ePath& source)
     return *this;
 }
 
-const cPropertyGroup* ePath::Properties()
+const cFields& ePath::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &ePath::GetNumPoints>(cPropertyKind_Int, "Points", "Number of Points")
-            .Range(0.0, 1000.0),
-        cPropertyDesc::Accessors<nullptr, &ePath::GetLength>(cPropertyKind_Float, "Length", "Path Length")
-            .Range(0.0, 4096.0, 2),
+    static const cFieldTable<4> s_fields("General", cNamed::Properties(), {
+        cField<&ePath::m_points>().ReadBy<&ReadPoints>(),
+        cField<&ePath::m_fLength>(),
+        cProperty(
+            cPropertyDesc::Accessors<nullptr, &ePath::GetNumPoints>(cPropertyKind_Int, "Points", "Number of Points")
+                .Range(0.0, 1000.0)),
+        cProperty(cPropertyDesc::Accessors<nullptr, &ePath::GetLength>(cPropertyKind_Float, "Length", "Path Length")
+                      .Range(0.0, 4096.0, 2)),
     });
-    return &s_general;
+    return s_fields;
 }
 
 float ePath::ClampT(float t) const
@@ -330,29 +347,4 @@ void ePath::CalcDistances()
             WarnZeroLength();
         }
     }
-}
-
-void ePath::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_points.Write(block);
-        block.Write(m_fLength);
-    });
-}
-
-bool ePath::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cArray<ePathPoint> points;
-        if (!points.Read(block)) {
-            return false;
-        }
-        if (block.GetBytesLeft() < sizeof(float)) {
-            cLogError_("ePath: [%s] ends before its length.", file.GetFilename());
-            return false;
-        }
-        m_points = points;
-        block.Read(m_fLength);
-        return true;
-    });
 }

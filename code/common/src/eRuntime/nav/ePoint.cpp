@@ -1,7 +1,6 @@
 #include "eRuntime/nav/ePoint.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<ePoint, cObject>;
 template class cReflected<ePointGroup, cGroup>;
@@ -14,27 +13,11 @@ ePoint& ePoint::operator=(const ePoint& source)
     return *this;
 }
 
-const cPropertyGroup* ePoint::Properties()
+const cFields& ePoint::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&ePoint::m_displayColor>(cPropertyKind_Color, "Display Color", ""),
+    static const cFieldTable<2> s_fields("General", cNamed::Properties(), {
+        cField<&ePoint::m_frame>(),
+        cField<&ePoint::m_displayColor>(cPropertyKind_Color, "Display Color", ""),
     });
-    return &s_general;
-}
-
-void ePoint::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_frame.Write(block);
-        m_displayColor.Write(block);
-    });
-}
-
-bool ePoint::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_frame.Read(block);
-        m_displayColor.Read(block);
-        return true;
-    });
+    return s_fields;
 }

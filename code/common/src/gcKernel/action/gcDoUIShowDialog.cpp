@@ -4,6 +4,7 @@
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 #include "eRuntime/render/eSpriteMtl.h"
@@ -30,7 +31,6 @@ const cEnum* cGetEnum(gcDoUIShowDialog::gcFlags)
 
 namespace {
 
-constexpr cPropertyKind kDialogReferenceKind = cPropertyKind(147);
 constexpr cPropertyKind kOwnedObjectKind = cPropertyKind(24);
 constexpr cPropertyKind kOwnedEventKind = cPropertyKind(156);
 
@@ -133,7 +133,7 @@ const cFields& gcDoUIShowDialog::Fields()
 {
     using T = gcDoUIShowDialog;
     static const cFieldTable<24, 5> s_fields("General", gcAction::Properties(), {
-        cField<&T::m_Dialog>(kDialogReferenceKind, "Dialog", "Dialog to Show or Hide")
+        cField<&T::m_Dialog>(gcPropertyKind_Dialog, "Dialog", "Dialog to Show or Hide")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
             .StoredAt(1),
         cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Desired Camera", "Camera to open this dialog onto")

@@ -3,7 +3,7 @@
 
 #include "gcKernel/camera/gcCamera.h"
 
-#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcRunningMap.h"
 #include "gcKernel/ui/gcControllerInput.h"
 #include "gcKernel/value/gcValControllerState.h"
 
@@ -41,8 +41,7 @@ mVec3 ToRGB(eColor color)
 
 bool IsMapPaused()
 {
-    const gcMap* const map = gcMap::Get();
-    return map != nullptr && map->IsPaused();
+    return gcRunningMap::Get().IsPaused();
 }
 
 // The near and far distances a perspective view returns to.

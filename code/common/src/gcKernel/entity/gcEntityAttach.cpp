@@ -4,9 +4,9 @@
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/gcEntityNetMessages.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
-#include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "nwLink/link/nwLink.h"
 #include "nwLink/transport/nwSocket.h"
@@ -17,14 +17,12 @@ namespace {
 
 bool IsFullscreenCinematicInProgress()
 {
-    const gcMap* const map = gcMap::Get();
-    return map != nullptr && map->IsFullscreenStreamedCinematicInProgress();
+    return gcRunningMap::Get().IsFullscreenStreamedCinematicInProgress();
 }
 
 bool IsMapRunning()
 {
-    const gcMap* const map = gcMap::Get();
-    return map != nullptr && map->IsRunning();
+    return gcRunningMap::Get().IsRunning();
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "gcKernel/entity/controller/gcPartialEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntityRumbleConfig.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
-#include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/script/gcRunningMap.h"
 #include "gcKernel/script/gcTrigger.h"
 
 #include "eRuntime/input/eInputJoystick.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kDegToRad = 0.017453292f;
-constexpr float kDefaultGravity = -9.8f; // vertical, without a running map
 
 // A template's lookup of the set keyed by an enumeration (FindVariablesIndex and its kin).
 using gcFindSetIndex = int (gcEntityTemplate::*)(const cHandleT<gcEnumeration>&) const;
@@ -69,12 +68,6 @@ int CountCategoriesAmong(const gcEntityTemplate* entityTemplate, int count, cons
 bool HasAnyCategoryOf(const cBase& entity, int count, const gcEnumEntryRef* entries)
 {
     return static_cast<const gcEntity&>(entity).HasAnyCategory(count, entries);
-}
-
-float MapGravity()
-{
-    const gcMap* const map = gcMap::Get();
-    return map != nullptr ? map->GetGravity()->z : kDefaultGravity;
 }
 
 } // namespace
@@ -133,7 +126,7 @@ void gcEntity::CalcLeadingPosition(const mVec3& from, const mVec3& fromVelocity,
 float gcEntity::CalcLobAngle(const mVec3& from, const mVec3& to, float speed, float gravityScale,
                              bool highTrajectory, bool sameTime, bool* ok)
 {
-    const float gravity = MapGravity() * gravityScale;
+    const float gravity = gcRunningMap::Get().GetGravity().z * gravityScale;
     mVec3 offset;
     offset.Sub(to, from);
     const float length = offset.Length();

@@ -14,13 +14,13 @@
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
-#include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetSend.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcReplicateNumbers.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/model/eSkin.h"
@@ -132,9 +132,8 @@ bool ReadSizedState(cInStream& in, gcReplicationVisitor& visitor, gcEntity* enti
 
 void AddToCurrentMapWorld(gcEntity& entity)
 {
-    const gcMap* const map = gcMap::Get();
-    if (map != nullptr && map->GetWorld() != nullptr) {
-        entity.AddToWorld(map->GetWorld());
+    if (eWorld* const world = gcRunningMap::Get().GetWorld()) {
+        entity.AddToWorld(world);
     }
 }
 

@@ -1,10 +1,7 @@
 #include "gcKernel/entity/gcEntitySoundConfig.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 #include "gcKernel/script/gcPropertyKind.h"
 
@@ -25,21 +22,21 @@ const cEnum* cGetEnum(gcEntitySoundConfig::gcFlags)
     return &s_table;
 }
 
-const cPropertyGroup* gcEntitySoundConfig::Properties()
+const cFields& gcEntitySoundConfig::Fields()
 {
     using S = gcEntitySoundConfig;
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&S::m_hSound>(gcPropertyKind_Handle, "Sound", "3D sound data used for playback.")
-            .Accepts(eSoundData::Type()),
-        cPropertyDesc::Field<&S::m_attachNode>(cPropertyKind_Name, "Attach Node",
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cField<&S::m_hSound>(gcPropertyKind_Handle, "Sound", "3D sound data used for playback.")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eSoundData::Type()); }),
+        cField<&S::m_attachNode>(cPropertyKind_Name, "Attach Node",
             "Model node to use for positioning the 3D sound ( center if empty )."),
-        cPropertyDesc::Field<&S::m_tStartDelay>(cPropertyKind_Time, "Start Delay",
-            "Delay in seconds before the sound will fade in.")
-            .Range(0.0, kMaxStartDelay),
-        cPropertyDesc::Accessors<&S::SetFlags, &S::TestFlags>(cPropertyKind_Bool, "Flags", nullptr)
-            .Enum(cGetEnum(kReplicate)),
+        cField<&S::m_tStartDelay>(cPropertyKind_Time, "Start Delay", "Delay in seconds before the sound will fade in.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxStartDelay); }),
+        cField<&S::m_nFlags>(
+            cPropertyDesc::Accessors<&S::SetFlags, &S::TestFlags>(cPropertyKind_Bool, "Flags", nullptr)
+                .Enum(cGetEnum(kReplicate))),
     });
-    return &s_general;
+    return s_fields;
 }
 
 void gcEntitySoundConfig::GetName(char* out) const
@@ -47,34 +44,6 @@ void gcEntitySoundConfig::GetName(char* out) const
     if (out != nullptr) {
         cStrCopy(out, m_hSound.GetName(), cName::kTextSize);
     }
-}
-
-void gcEntitySoundConfig::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_hSound.Write(block);
-        m_attachNode.Write(block);
-        m_tStartDelay.Write(block);
-        block.Write(m_nFlags);
-    });
-}
-
-bool gcEntitySoundConfig::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_hSound.Read(block);
-        m_attachNode.Read(block);
-        m_tStartDelay.Read(block);
-        block.Read(m_nFlags);
-        return true;
-    });
-}
-
-void gcEntitySoundConfig::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                          unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_hSound.Get(), mask, this, visit, context, flags);
 }
 
 void gcEntitySoundConfig::SetFlags(int bits, bool on)

@@ -2,20 +2,17 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/fire/gcFireContTemplate.h"
-#include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/kernel/gcGameRecords.h"
-#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcPropertyKind.h"
+#include "gcKernel/script/gcRunningGame.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cManager.h"
-#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cRandom.h"
 
@@ -35,9 +32,17 @@ constexpr uint32_t kMaxParticles = 4;
 constexpr unsigned int kFireContTemplateSince = 17;
 constexpr unsigned int kParticlesSince = 18;
 
-bool IsNetworkReplication(int value)
+// "Network Replication" as one of its modes; another fails the block.
+bool ReadNetworkReplication(gcEntityTemplate::gcNetworkReplication& mode, cReadBlock& block)
 {
-    return value >= gcEntityTemplate::kReplicated && value <= gcEntityTemplate::kSimulatedReliable;
+    int stored = gcEntityTemplate::kReplicated;
+    block.Read(stored);
+    if (stored < gcEntityTemplate::kReplicated || stored > gcEntityTemplate::kSimulatedReliable) {
+        cLogError_("gcEntityTemplate: network replication [%d] is unknown.", stored);
+        return false;
+    }
+    mode = static_cast<gcEntityTemplate::gcNetworkReplication>(stored);
+    return true;
 }
 
 } // namespace
@@ -68,7 +73,7 @@ const cEnum* cGetEnum(gcEntityTemplate::gcNetworkReplication)
 
 gcEntityTemplate::gcEntityTemplate(cBase* owner) : cReflected(owner) {}
 
-// ---- Properties ----
+// ---- Fields ----
 
 template <auto M>
 cBase* gcEntityTemplate::GetOwned(int i) const
@@ -103,150 +108,107 @@ cPropertyDesc gcEntityTemplate::OwnedList(const char* name, const char* descript
         .Accepts(Element::Type());
 }
 
-const cPropertyGroup* gcEntityTemplate::Properties()
+// Rows in the visit's order; the fire controller template and the particles, visited right
+// after the model template, are shown last, under "Misc".
+const cFields& gcEntityTemplate::Fields()
 {
     using T = gcEntityTemplate;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&T::m_hModelTemplate>(gcPropertyKind_Handle, "Model Template", "Selects the primary model template.")
-            .Accepts(eDynamicModelTemplate::Type()),
-        OwnedList<&T::m_subGeoms>("Sub-Geoms", "Configurations for dynamic sub-geoms.", kMaxConfigs),
-        OwnedList<&T::m_sounds>("Sounds", "Configurations for attached sounds.", kMaxConfigs),
-        OwnedList<&T::m_rumbles>("Rumble", "Configurations for rumble effects.", kMaxConfigs),
-        cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
-            .Enum(cGetEnum(kUseLightGrid)),
-        cPropertyDesc::Accessors<&cObject::SetForceExternal, &cObject::IsForceExternal>(cPropertyKind_Bool,
-            "Force External", "Converts this object to its own file (outside of owner factory)"),
-        cPropertyDesc::Field<&T::m_eNetworkReplication>(cPropertyKind_Enum, "Network Replication",
+    static const cFieldTable<28, 4> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_hModelTemplate>(gcPropertyKind_Handle, "Model Template", "Selects the primary model template.")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eDynamicModelTemplate::Type()); })
+            .StoredAt(1),
+        cField<&T::m_hFireContTemplate>().Since(kFireContTemplateSince).StoredAt(19),
+        cField<&T::m_particles>().Since(kParticlesSince).StoredAt(20),
+        cField<&T::m_subGeoms>(OwnedList<&T::m_subGeoms>("Sub-Geoms", "Configurations for dynamic sub-geoms.",
+            kMaxConfigs))
+            .StoredAt(2),
+        cField<&T::m_sounds>(OwnedList<&T::m_sounds>("Sounds", "Configurations for attached sounds.", kMaxConfigs))
+            .StoredAt(8),
+        cField<&T::m_rumbles>(OwnedList<&T::m_rumbles>("Rumble", "Configurations for rumble effects.", kMaxConfigs))
+            .StoredAt(9),
+        cField<&T::m_nFlags>(
+            cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+                .Enum(cGetEnum(kUseLightGrid)))
+            .StoredAt(0),
+        cProperty(cPropertyDesc::Accessors<&cObject::SetForceExternal, &cObject::IsForceExternal>(cPropertyKind_Bool,
+            "Force External", "Converts this object to its own file (outside of owner factory)")),
+        cField<&T::m_eNetworkReplication>(cPropertyKind_Enum, "Network Replication",
             "Replicated: Continuously copies network state. Simulated: One-time/initial copy of network state. "
-            "Local Only: Network state never copied."),
-    });
-    static const cPropertyTable s_controllers("Controllers", &s_general, {
-        cPropertyDesc::Accessors<&T::SetDefaultController, &T::GetDefaultController>(cPropertyKind_Int,
-            "Default Controller", "")
-            .Choices<&T::BuildControllerList>(),
-        OwnedList<&T::m_controllers>("Controllers", "Controller templates for entities using this template.",
-            kMaxControllers),
-        OwnedList<&T::m_partialControllers>("Partial Controllers",
-            "Partial entity controller templates for entities using this template.", kMaxControllers),
-    });
-    static const cPropertyTable s_attributes("Attributes", &s_controllers, {
-        OwnedList<&T::m_constants>("Constants", "User-defined attribute lists ( read-only at run-time ).",
-            kMaxSets),
-        OwnedList<&T::m_variables>("Variables", "User-defined attribute lists.", kMaxSets),
-        cPropertyDesc::List<&T::m_timeSinceSets>(gcPropertyKind_Enumeration, "Time Since Sets",
-            "User-defined time-since counters.", kMaxSets)
-            .Accepts(gcEnumeration::Type()),
-        cPropertyDesc::List<&T::m_relationshipSets>(gcPropertyKind_Enumeration, "Relationship Sets",
-            "User-defined object relationships", kMaxRelationshipSets)
-            .Accepts(gcEnumeration::Type()),
+            "Local Only: Network state never copied.")
+            .ReadBy<&ReadNetworkReplication>()
+            .StoredAt(16),
+        cGroupStart("Controllers"),
+        cField<&T::m_nDefaultController>(
+            cPropertyDesc::Accessors<&T::SetDefaultController, &T::GetDefaultController>(cPropertyKind_Int,
+                "Default Controller", "")
+                .Choices<&T::BuildControllerList>())
+            .StoredAt(15),
+        cField<&T::m_controllers>(OwnedList<&T::m_controllers>("Controllers",
+            "Controller templates for entities using this template.", kMaxControllers))
+            .StoredAt(3),
+        cField<&T::m_partialControllers>(OwnedList<&T::m_partialControllers>("Partial Controllers",
+            "Partial entity controller templates for entities using this template.", kMaxControllers))
+            .StoredAt(4),
+        cGroupStart("Attributes"),
+        cField<&T::m_constants>(OwnedList<&T::m_constants>("Constants",
+            "User-defined attribute lists ( read-only at run-time ).", kMaxSets))
+            .StoredAt(5),
+        cField<&T::m_variables>(OwnedList<&T::m_variables>("Variables", "User-defined attribute lists.", kMaxSets))
+            .StoredAt(6),
+        cField<&T::m_timeSinceSets>(cPropertyDesc::List<&T::m_timeSinceSets>(gcPropertyKind_Enumeration,
+            "Time Since Sets", "User-defined time-since counters.", kMaxSets)
+                                         .Accepts(gcEnumeration::Type()))
+            .StoredAt(7),
+        cField<&T::m_relationshipSets>(cPropertyDesc::List<&T::m_relationshipSets>(gcPropertyKind_Enumeration,
+            "Relationship Sets", "User-defined object relationships", kMaxRelationshipSets)
+                                            .Accepts(gcEnumeration::Type()))
+            .StoredAt(10),
         // A value may be an entity template, sprite, dialog, sound, custom animation, string
         // table, skin, custom attack or enumeration.
-        cPropertyDesc::ListAccessors<&T::SetRelationshipData, &T::GetRelationshipData, &T::GetNumRelationships>(
-            cPropertyKind_ObjectRelationship, "Relationships", "Default relationship values.", 0)
-            .Accepts(cObject::Type())
-            .ElementLabels<&T::GetRelationshipName>(),
-        cPropertyDesc::List<&T::m_categories>(gcPropertyKind_EnumEntryRef, "Categories",
+        cProperty(
+            cPropertyDesc::ListAccessors<&T::SetRelationshipData, &T::GetRelationshipData, &T::GetNumRelationships>(
+                cPropertyKind_ObjectRelationship, "Relationships", "Default relationship values.", 0)
+                .Accepts(cObject::Type())
+                .ElementLabels<&T::GetRelationshipName>()),
+        cField<&T::m_categories>(cPropertyDesc::List<&T::m_categories>(gcPropertyKind_EnumEntryRef, "Categories",
             "User-defined Categories for this template", kMaxSets)
-            .Accepts(gcEnumeration::Type()),
-    });
-    static const cPropertyTable s_misc("Misc", &s_attributes, {
-        cPropertyDesc::Field<&T::m_attachNode>(cPropertyKind_Name, "Attach Node",
-            "Can be used when attaching an instance of this template to another entity."),
-        cPropertyDesc::Field<&T::m_spawnFromNode>(cPropertyKind_Name, "Spawn From Node",
-            "Used when spawning an instance of this template to a node."),
-        cPropertyDesc::Field<&T::m_hFireContTemplate>(gcPropertyKind_Handle, "Fire Controller Template",
+                                      .Accepts(gcEnumeration::Type()))
+            .StoredAt(11),
+        cGroupStart("Misc"),
+        cField<&T::m_attachNode>(cPropertyKind_Name, "Attach Node",
+            "Can be used when attaching an instance of this template to another entity.")
+            .StoredAt(13),
+        cField<&T::m_spawnFromNode>(cPropertyKind_Name, "Spawn From Node",
+            "Used when spawning an instance of this template to a node.")
+            .StoredAt(14),
+        cProperty(cPropertyDesc::Field<&T::m_hFireContTemplate>(gcPropertyKind_Handle, "Fire Controller Template",
             "Selects the fire controller template.")
-            .Accepts(gcFireContTemplate::Type()),
-        cPropertyDesc::List<&T::m_particles>(gcPropertyKind_Handle, "Particles", "New particle systems.", kMaxParticles)
-            .Accepts(eGeomTemplate::Type()),
+                       .Accepts(gcFireContTemplate::Type())),
+        cProperty(cPropertyDesc::List<&T::m_particles>(gcPropertyKind_Handle, "Particles", "New particle systems.",
+            kMaxParticles)
+                       .Accepts(eGeomTemplate::Type())),
+        // Stored, not shown. The stored instance size is measured afresh once a block is read.
+        cField<&T::m_nInstanceSize>().StoredAt(12),
+        cField<&T::m_layerMask>().StoredAt(17),
+        cField<&T::m_relationships>().StoredAt(18),
     });
-    return &s_misc;
-}
-
-// ---- Stored block ----
-
-void gcEntityTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { WriteFields(block); });
+    return s_fields;
 }
 
 bool gcEntityTemplate::Read(cFile& file, cMemPool* pool)
 {
-    if (!ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) { return ReadFields(block); })) {
+    if (!cReflected::Read(file, pool)) {
         ClearFields();
         return false;
     }
-    Reset(pool, false);
-    CalcInstanceSize();
     return true;
 }
 
-void gcEntityTemplate::WriteFields(cWriteBlock& block) const
+bool gcEntityTemplate::OnRead(unsigned int /*version*/)
 {
-    block.Write(m_nFlags);
-    m_hModelTemplate.Write(block);
-    m_subGeoms.Write(block);
-    m_controllers.Write(block);
-    m_partialControllers.Write(block);
-    m_constants.Write(block);
-    m_variables.Write(block);
-    m_timeSinceSets.Write(block);
-    m_sounds.Write(block);
-    m_rumbles.Write(block);
-    m_relationshipSets.Write(block);
-    cFieldDetail::WriteOne(m_categories, block);
-    block.Write(m_nInstanceSize);
-    m_attachNode.Write(block);
-    m_spawnFromNode.Write(block);
-    block.Write(static_cast<char>(m_nDefaultController));
-    block.Write(static_cast<int>(m_eNetworkReplication));
-    m_layerMask.Write(block);
-    m_relationships.Write(block);
-    m_hFireContTemplate.Write(block);
-    m_particles.Write(block);
-}
-
-// Every field is read even after one fails, so the block is left where its writer left it;
-// the first failure decides.
-bool gcEntityTemplate::ReadFields(cReadBlock& block)
-{
-    bool read = true;
-    block.Read(m_nFlags);
-    m_hModelTemplate.Read(block);
-    read = m_subGeoms.Read(block) && read;
-    read = m_controllers.Read(block) && read;
-    read = m_partialControllers.Read(block) && read;
-    read = m_constants.Read(block) && read;
-    read = m_variables.Read(block) && read;
-    read = m_timeSinceSets.Read(block) && read;
-    read = m_sounds.Read(block) && read;
-    read = m_rumbles.Read(block) && read;
-    read = m_relationshipSets.Read(block) && read;
-    read = cFieldDetail::ReadOne(m_categories, block) && read;
-    unsigned int storedInstanceSize = 0; // measured afresh once the block has read
-    block.Read(storedInstanceSize);
-    m_attachNode.Read(block);
-    m_spawnFromNode.Read(block);
-    char defaultController = 0;
-    block.Read(defaultController);
-    m_nDefaultController = static_cast<int8_t>(defaultController);
-    int replication = kReplicated;
-    block.Read(replication);
-    if (IsNetworkReplication(replication)) {
-        m_eNetworkReplication = static_cast<gcNetworkReplication>(replication);
-    } else {
-        cLogError_("gcEntityTemplate: network replication [%d] of [%s] is unknown.", replication, GetName());
-        read = false;
-    }
-    m_layerMask.Read(block);
-    read = m_relationships.Read(block) && read;
-    if (block.GetVersion() >= kFireContTemplateSince) {
-        m_hFireContTemplate.Read(block);
-    }
-    if (block.GetVersion() >= kParticlesSince) {
-        read = m_particles.Read(block) && read;
-    }
-    return read;
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    CalcInstanceSize();
+    return true;
 }
 
 void gcEntityTemplate::ClearFields()
@@ -274,7 +236,7 @@ void gcEntityTemplate::ClearFields()
     m_particles.Clear();
 }
 
-// ---- Reset and references ----
+// ---- Reset ----
 
 void gcEntityTemplate::Reset(cMemPool* pool, bool full)
 {
@@ -295,41 +257,6 @@ void gcEntityTemplate::Reset(cMemPool* pool, bool full)
         if (enumeration != nullptr && !enumeration->DidLoadFail()) {
             m_relationships[set].SetSize(enumeration->GetSize(), cHandle());
         }
-    }
-}
-
-void gcEntityTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                       unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    const cVisit visiting {mask, visit, context, flags};
-    const auto handles = [&](const auto& list) {
-        for (int i = 0; i < list.GetSize(); ++i) {
-            visiting.Referenced(list[i].Get(), this);
-        }
-    };
-    const auto owned = [&](cBaseArray& array) {
-        for (int i = 0; i < array.GetSize(); ++i) {
-            visiting.Referenced(array.Get(i), this);
-        }
-    };
-    visiting.Referenced(m_hModelTemplate.Get(), this);
-    visiting.Referenced(m_hFireContTemplate.Get(), this);
-    handles(m_particles);
-    owned(m_subGeoms);
-    owned(m_sounds);
-    owned(m_rumbles);
-    owned(m_controllers);
-    owned(m_partialControllers);
-    owned(m_constants);
-    owned(m_variables);
-    handles(m_timeSinceSets);
-    handles(m_relationshipSets);
-    for (int i = 0; i < m_categories.GetSize(); ++i) {
-        visiting.Referenced(m_categories[i].Get(), this);
-    }
-    for (int set = 0; set < m_relationships.GetSize(); ++set) {
-        handles(m_relationships[set]);
     }
 }
 
@@ -430,8 +357,8 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
     if (gcEntity::s_nActiveEntities >= gcEntity::kMaxActiveEntities) {
         return nullptr;
     }
-    gcGame* const game = gcGame::Get();
-    if (game == nullptr) {
+    cMemPool* const pool = gcRunningGame::Get().GetDynamicInstancesPool();
+    if (pool == nullptr) {
         cLogWarn_("gcEntityTemplate: no game to spawn [%s] in.", GetName());
         return nullptr;
     }
@@ -442,7 +369,6 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
             return nullptr;
         }
     }
-    cMemPool* const pool = game->GetDynamicInstancesPool();
     gcEntity* entity = nullptr;
     {
         const cMemBlockAllocation block(pool, m_nInstanceSize, true);
@@ -470,8 +396,8 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
         delete entity;
         return nullptr;
     }
-    if (gcMap* const map = gcMap::Get()) {
-        entity->AddToWorld(map->GetWorld());
+    if (eWorld* const world = gcRunningMap::Get().GetWorld()) {
+        entity->AddToWorld(world);
     }
     return entity;
 }

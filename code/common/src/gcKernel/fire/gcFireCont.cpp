@@ -14,7 +14,7 @@ template class cReflected<gcFireCont, cBase>;
 
 namespace {
 
-constexpr float kLeastOwnerRadius = 0.001f;
+constexpr float kLeastOwnerRadius = 0.001f; // metres
 constexpr unsigned int kDebugBoxColour = 0xFFFFFFFFu;
 
 const char* const kTypeNames[gcFireCont::kNumTypes] = {
@@ -71,10 +71,6 @@ void gcFireCont::Reset(cMemPool* pool, bool full)
         cBase::Reset(pool, full);
     }
 }
-
-void gcFireCont::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireCont::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
 
 void gcFireCont::AssignKeepingRegistration(const gcFireCont& source)
 {

@@ -29,8 +29,8 @@ namespace {
 constexpr unsigned int kParentColour = 0xFF0000FFu;
 constexpr unsigned int kLeafColour = 0xFF00FF00u;
 constexpr unsigned int kHeatColour = 0xFFFF0000u;
-constexpr float kDebugNodeRadius = 0.1f;
-constexpr float kBoundsMargin = 0.01f;
+constexpr float kDebugNodeRadius = 0.1f; // metres
+constexpr float kBoundsMargin = 0.01f; // metres
 constexpr int kNameSuffixLength = 2; // the mesh node's two characters after the base name
 
 float ClampTemp(float temp, float maxTemp) { return std::max(std::min(temp, maxTemp), 0.0f); }
@@ -95,10 +95,6 @@ gcFireContDynamicObj& gcFireContDynamicObj::operator=(const gcFireContDynamicObj
     return *this;
 }
 
-void gcFireContDynamicObj::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContDynamicObj::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Template values ----
 
 const gcFireContDynamicObjTemplate* gcFireContDynamicObj::GetDynamicObjTemplate() const
@@ -108,8 +104,7 @@ const gcFireContDynamicObjTemplate* gcFireContDynamicObj::GetDynamicObjTemplate(
 
 const gcFlammableMaterial* gcFireContDynamicObj::GetMaterial() const
 {
-    const gcFireContDynamicObjTemplate* const objTemplate = GetDynamicObjTemplate();
-    return objTemplate != nullptr ? objTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContDynamicObjTemplate>();
 }
 
 float gcFireContDynamicObj::GetMaxHealth() const

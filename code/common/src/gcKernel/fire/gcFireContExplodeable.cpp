@@ -103,10 +103,6 @@ void gcFireContExplodeable::Reset(cMemPool* pool, bool full)
     m_bHeated = false;
 }
 
-void gcFireContExplodeable::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContExplodeable::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Template values ----
 
 const gcFireContExplodeableTemplate* gcFireContExplodeable::GetExplodeableTemplate() const
@@ -116,8 +112,7 @@ const gcFireContExplodeableTemplate* gcFireContExplodeable::GetExplodeableTempla
 
 const gcFlammableMaterial* gcFireContExplodeable::GetMaterial() const
 {
-    const gcFireContExplodeableTemplate* const fireTemplate = GetExplodeableTemplate();
-    return fireTemplate != nullptr ? fireTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContExplodeableTemplate>();
 }
 
 const gcFlameExplosionTemplate* gcFireContExplodeable::GetFlameTemplate() const

@@ -79,8 +79,7 @@ const gcFireContFirePathTemplate* gcFireContFirePath::GetPathTemplate() const
 
 const gcFlammableMaterial* gcFireContFirePath::GetMaterial() const
 {
-    const gcFireContFirePathTemplate* const pathTemplate = GetPathTemplate();
-    return pathTemplate != nullptr ? pathTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContFirePathTemplate>();
 }
 
 const eDynamicMesh* gcFireContFirePath::GetOwnerMesh() const
@@ -114,10 +113,6 @@ void gcFireContFirePath::Reset(cMemPool* pool, bool full)
     m_nMeshNodeIdx = mesh->GetNodeIndex(cName(kFlameNodeName), 0);
     UpdateNodePos();
 }
-
-void gcFireContFirePath::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContFirePath::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
 
 // ---- Lighting and putting out ----
 

@@ -27,7 +27,7 @@ using gcFireNodeFireSpreader = gcFireContFireSpreader::gcFireNodeFireSpreader;
 namespace {
 
 constexpr int kPoolSize = gcFireContFireSpreader::kNodePoolSize;
-constexpr float kNewBoxReach = 0.5f;
+constexpr float kNewBoxReach = 0.5f; // metres
 constexpr float kNever = -1.0f; // odds no draw meets
 constexpr unsigned int kBoxColour = 0xFFFFFFFFu;
 constexpr unsigned int kDetectionColour = 0xFF00FF00u;
@@ -156,10 +156,6 @@ void gcFireContFireSpreader::Reset(cMemPool* pool, bool full)
     MoveFinderEntry();
 }
 
-void gcFireContFireSpreader::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContFireSpreader::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const gcFireContFireSpreaderTemplate* gcFireContFireSpreader::GetSpreaderTemplate() const
 {
     return GetTemplateOf<gcFireContFireSpreaderTemplate>();
@@ -167,8 +163,7 @@ const gcFireContFireSpreaderTemplate* gcFireContFireSpreader::GetSpreaderTemplat
 
 const gcFlammableMaterial* gcFireContFireSpreader::GetMaterial() const
 {
-    const gcFireContFireSpreaderTemplate* const spreader = GetSpreaderTemplate();
-    return spreader != nullptr ? spreader->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContFireSpreaderTemplate>();
 }
 
 // A template without a material or a flame lays no path: lighting reads the one, the box

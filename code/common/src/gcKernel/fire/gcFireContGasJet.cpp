@@ -22,9 +22,9 @@ template class cReflected<gcFireContGasJet, gcFireCont>;
 
 namespace {
 
-constexpr float kNoTemplateSpacing = 0.0001f;
-constexpr float kNoTemplateRadius = 0.0001f;
-constexpr float kStartHalfSize = 0.5f;
+constexpr float kNoTemplateSpacing = 0.0001f; // metres
+constexpr float kNoTemplateRadius = 0.0001f; // metres
+constexpr float kStartHalfSize = 0.5f; // metres
 constexpr unsigned int kWhite = 0xFFFFFFFFu;
 constexpr unsigned int kRed = 0xFFFF0000u;
 
@@ -248,10 +248,6 @@ void gcFireContGasJet::UpdateFinderBox()
         finder->UpdateObject(GetSweepAndPruneIdx(), GetAABBox());
     }
 }
-
-void gcFireContGasJet::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContGasJet::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
 
 // ---- Gas particles and the first update ----
 

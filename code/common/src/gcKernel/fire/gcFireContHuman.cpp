@@ -15,7 +15,7 @@ template class cReflected<gcFireContHuman, gcFireCont>;
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kDirectionDegrees = 45.0f;
+constexpr float kDirectionDegrees = 45.0f; // degrees
 constexpr unsigned int kSensorColour = 0xFF00FF00u;
 
 } // namespace
@@ -54,10 +54,6 @@ void gcFireContHuman::Reset(cMemPool* /*pool*/, bool /*full*/)
     OnEntityMoved();
     g_FireMgr.OnObjectMoved(this);
 }
-
-void gcFireContHuman::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContHuman::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
 
 const gcFireContHumanTemplate* gcFireContHuman::GetHumanTemplate() const
 {

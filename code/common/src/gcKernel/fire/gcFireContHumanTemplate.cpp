@@ -2,9 +2,7 @@
 
 #include "gcKernel/fire/gcFireContHuman.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcFireContHumanTemplate, gcFireContTemplate>;
@@ -24,64 +22,60 @@ unsigned int StoredBytes(unsigned int version)
     return floats * unsigned(sizeof(float)) + flags;
 }
 
-} // namespace
-
-const cPropertyGroup* gcFireContHumanTemplate::Properties()
+// The first stored field: the block is checked to hold every field its version stores, then
+// the dropped float of versions 1 to 3 and the radius are read.
+bool ReadDetectionRadius(float& radius, cReadBlock& block)
 {
-    using T = gcFireContHumanTemplate;
-    static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_fInsulation>(cPropertyKind_Float, "Insulation",
-            "Heat below this level is ignored.")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Field<&T::m_fDetectionRadius>(cPropertyKind_Float, "Detection Radius",
-            "Distance at which heat affects the entity.")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Field<&T::m_bIgnoreWater>(cPropertyKind_Bool, "Ignore water",
-            "Water doesn't cancel heat detection if this is set to true."),
-        cPropertyDesc::Field<&T::m_bActiveDetection>(cPropertyKind_Bool, "Active Detection",
-            "Detector will actively query surrounding area for heat."),
-    });
-    return &s_general;
+    const unsigned int version = block.GetVersion();
+    if (block.GetBytesLeft() < StoredBytes(version)) {
+        cLogWarn_("gcFireContHumanTemplate: a block of version %u holds %u bytes of the %u its fields take.", version,
+                  block.GetBytesLeft(), StoredBytes(version));
+        return false;
+    }
+    float dropped = 0.0f;
+    if (version <= kLastDroppedFloatsVersion) {
+        block.Read(dropped);
+    }
+    block.Read(radius);
+    return true;
 }
+
+// The insulation, then the dropped float of versions 1 to 3.
+bool ReadInsulation(float& insulation, cReadBlock& block)
+{
+    block.Read(insulation);
+    float dropped = 0.0f;
+    if (block.GetVersion() <= kLastDroppedFloatsVersion) {
+        block.Read(dropped);
+    }
+    return true;
+}
+
+} // namespace
 
 const cType* gcFireContHumanTemplate::GetInstanceType() const { return gcFireContHuman::Type(); }
 
-void gcFireContHumanTemplate::Write(cFile& file) const
+const cFields& gcFireContHumanTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fDetectionRadius);
-        block.Write(m_fInsulation);
-        block.Write(m_bIgnoreWater);
-        block.Write(m_bActiveDetection);
+    using T = gcFireContHumanTemplate;
+    static const cFieldTable<4> s_fields("General", gcFireContTemplate::Properties(), {
+        cField<&T::m_fInsulation>(cPropertyKind_Float, "Insulation", "Heat below this level is ignored.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .ReadBy<&ReadInsulation>()
+            .StoredAt(1),
+        cField<&T::m_fDetectionRadius>(cPropertyKind_Float, "Detection Radius",
+            "Distance at which heat affects the entity.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .ReadBy<&ReadDetectionRadius>()
+            .StoredAt(0),
+        cField<&T::m_bIgnoreWater>(cPropertyKind_Bool, "Ignore water",
+            "Water doesn't cancel heat detection if this is set to true.")
+            .Since(kFirstIgnoreWaterVersion)
+            .StoredAt(2),
+        cField<&T::m_bActiveDetection>(cPropertyKind_Bool, "Active Detection",
+            "Detector will actively query surrounding area for heat.")
+            .Since(kFirstActiveDetectionVersion)
+            .StoredAt(3),
     });
-}
-
-// The size is checked before any field is taken, so a refused block leaves them as they were.
-bool gcFireContHumanTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        if (block.GetBytesLeft() < StoredBytes(version)) {
-            cLogWarn_("gcFireContHumanTemplate: a block of version %u holds %u bytes of the %u its fields take.",
-                      version, block.GetBytesLeft(), StoredBytes(version));
-            return false;
-        }
-        const bool dropsFloats = version <= kLastDroppedFloatsVersion;
-        float dropped = 0.0f;
-        if (dropsFloats) {
-            block.Read(dropped);
-        }
-        block.Read(m_fDetectionRadius);
-        block.Read(m_fInsulation);
-        if (dropsFloats) {
-            block.Read(dropped);
-        }
-        if (version >= kFirstIgnoreWaterVersion) {
-            block.Read(m_bIgnoreWater);
-        }
-        if (version >= kFirstActiveDetectionVersion) {
-            block.Read(m_bActiveDetection);
-        }
-        return true;
-    });
+    return s_fields;
 }

@@ -28,12 +28,12 @@ namespace {
 
 constexpr int kPoolSize = gcFireContSurface::kNodePoolSize;
 constexpr float kThird = 0.33333334f;
-constexpr float kBehindHeat = -0.00001f; // a heat source this far behind the patch still reaches it
-constexpr float kBehindPlane = -0.001f;
+constexpr float kBehindHeat = -0.00001f; // metres: a heat source this far behind the patch still reaches it
+constexpr float kBehindPlane = -0.001f; // metres
 constexpr float kFacingApart = -0.99f;
 constexpr float kSameFacing = 0.99f;
 constexpr float kNearlyCoplanar = 0.95f;
-constexpr float kCornerTouchSq = 0.0001f;
+constexpr float kCornerTouchSq = 0.0001f; // square metres
 constexpr float kBorderParam = 0.0001f;
 constexpr unsigned int kFlameNodeColour = 0xFFFF0000u;
 constexpr unsigned int kHeatNodeColour = 0xFF7F0000u;
@@ -119,7 +119,7 @@ struct gcFireContSurface::sSpreadFrame {
     int nextDirection;
     bool newRow; // chosen when the node entered the spread
     int level; // of its new neighbours
-    float distance; // from the node to a neighbour's centre
+    float distance; // metres from the node to a neighbour's centre
 };
 
 // ---- Nodes ----
@@ -197,7 +197,7 @@ gcFireContSurface::~gcFireContSurface()
 {
     FreeAllNodes();
     Unregister();
-    FreeGrid();
+    m_grid.Free();
     FreeTriangles();
 }
 
@@ -308,138 +308,28 @@ void gcFireContSurface::SetTriangles(const mTriangle* triangles, int count)
 
 void gcFireContSurface::BuildGrid()
 {
-    FreeGrid();
     const mBasis& basis = GetLocalToWorld().basis;
-    float lowU = FLT_MAX;
-    float highU = -FLT_MAX;
-    float lowV = FLT_MAX;
-    float highV = -FLT_MAX;
+    m_grid.Start(basis[0], basis[1]);
     for (int i = 0; i < m_nTriangleCount; ++i) {
         const STriangle& triangle = m_pTriangles[i];
         for (const mVec3* corner : {&triangle.corner0, &triangle.corner1, &triangle.corner2}) {
-            lowU = std::min(lowU, basis[0].Dot(*corner));
-            highU = std::max(highU, basis[0].Dot(*corner));
-            lowV = std::min(lowV, basis[1].Dot(*corner));
-            highV = std::max(highV, basis[1].Dot(*corner));
+            m_grid.Cover(*corner);
         }
     }
-    const float extentU = highU - lowU;
-    const float extentV = highV - lowV;
-    if (m_nTriangleCount < 1 || !std::isfinite(extentU) || !std::isfinite(extentV)) {
-        return;
-    }
-    float cell = std::max(0.5f * m_fMaxSpreadRadius, 0.01f);
-    const auto cellsFor = [&](float size) {
-        return (static_cast<double>(extentU / size) + 1.0) * (static_cast<double>(extentV / size) + 1.0);
-    };
-    while (cellsFor(cell) > kMaxGridCells) {
-        cell *= 1.5f;
-    }
-    const int cellsU = static_cast<int>(extentU / cell) + 1;
-    const int cellsV = static_cast<int>(extentV / cell) + 1;
     cMemPool* const pool = GetPool() != nullptr ? GetPool() : cMemPool::GetPoolFromPtr(this);
-    void* const block = pool->GetAllocator()->Malloc(unsigned(cellsU * cellsV) * sizeof(gcFireNodeSurface*),
-                                                     alignof(gcFireNodeSurface*), __FILE__, __LINE__);
-    if (block == nullptr) {
-        cLogWarn_("gcFireContSurface: no room for a node index of [%i] cells; the patch walks all its nodes.",
-                  cellsU * cellsV);
-        return;
-    }
-    m_ppCells = static_cast<gcFireNodeSurface**>(block);
-    std::fill(m_ppCells, m_ppCells + cellsU * cellsV, nullptr);
-    m_nCellsU = cellsU;
-    m_nCellsV = cellsV;
-    m_fCellSize = cell;
-    m_fGridU0 = lowU;
-    m_fGridV0 = lowV;
-}
-
-void gcFireContSurface::FreeGrid()
-{
-    if (m_ppCells != nullptr) {
-        cMemPool::GetPoolFromPtr(m_ppCells)->GetAllocator()->Free(m_ppCells);
-    }
-    m_ppCells = nullptr;
-    m_nCellsU = 0;
-    m_nCellsV = 0;
-}
-
-// Points off the patch fall into its edge cells.
-int gcFireContSurface::CellCoord(float offset, int count) const
-{
-    const float cell = offset / m_fCellSize;
-    if (!(cell >= 0.0f)) {
-        return 0;
-    }
-    return cell >= static_cast<float>(count) ? count - 1 : static_cast<int>(cell);
-}
-
-int gcFireContSurface::CellOf(const mVec3& point) const
-{
-    const mBasis& basis = GetLocalToWorld().basis;
-    return CellCoord(basis[0].Dot(point) - m_fGridU0, m_nCellsU) +
-        m_nCellsU * CellCoord(basis[1].Dot(point) - m_fGridV0, m_nCellsV);
-}
-
-gcFireContSurface::sCellRange gcFireContSurface::CellsNear(const mVec3& point, float radius) const
-{
-    const mBasis& basis = GetLocalToWorld().basis;
-    const float u = basis[0].Dot(point) - m_fGridU0;
-    const float v = basis[1].Dot(point) - m_fGridV0;
-    return {CellCoord(u - radius, m_nCellsU), CellCoord(u + radius, m_nCellsU), CellCoord(v - radius, m_nCellsV),
-            CellCoord(v + radius, m_nCellsV)};
-}
-
-void gcFireContSurface::GridInsert(gcFireNodeSurface* node)
-{
-    if (m_ppCells == nullptr) {
-        return;
-    }
-    const int cell = CellOf(node->GetPos());
-    node->m_nCell = cell;
-    node->m_pCellPrev = nullptr;
-    node->m_pCellNext = m_ppCells[cell];
-    if (node->m_pCellNext != nullptr) {
-        node->m_pCellNext->m_pCellPrev = node;
-    }
-    m_ppCells[cell] = node;
-}
-
-void gcFireContSurface::GridRemove(gcFireNodeSurface* node)
-{
-    if (m_ppCells == nullptr || node->m_nCell < 0) {
-        return;
-    }
-    if (node->m_pCellPrev != nullptr) {
-        node->m_pCellPrev->m_pCellNext = node->m_pCellNext;
-    } else {
-        m_ppCells[node->m_nCell] = node->m_pCellNext;
-    }
-    if (node->m_pCellNext != nullptr) {
-        node->m_pCellNext->m_pCellPrev = node->m_pCellPrev;
-    }
-    node->m_pCellNext = nullptr;
-    node->m_pCellPrev = nullptr;
-    node->m_nCell = -1;
+    m_grid.Build(0.5f * m_fMaxSpreadRadius, kMaxGridCells, pool);
 }
 
 template <class Visit>
 void gcFireContSurface::ForEachNodeNear(const mVec3& point, float radius, Visit&& visit) const
 {
-    if (m_ppCells == nullptr) {
+    if (!m_grid.IsBuilt()) {
         for (NodeList::CIter entry = m_nodes.GetHead(); entry != nullptr; entry = entry->GetNext()) {
             visit(entry->GetValue());
         }
         return;
     }
-    const sCellRange range = CellsNear(point, radius);
-    for (int v = range.v0; v <= range.v1; ++v) {
-        for (int u = range.u0; u <= range.u1; ++u) {
-            for (gcFireNodeSurface* node = m_ppCells[u + v * m_nCellsU]; node != nullptr; node = node->m_pCellNext) {
-                visit(node);
-            }
-        }
-    }
+    m_grid.ForEachNear<gcFireNodeSurface>(point, radius, visit);
 }
 
 int gcFireContSurface::GatherNear(const mVec3& point, float radius, gcFireNodeSurface** out) const
@@ -467,10 +357,6 @@ void gcFireContSurface::Reset(cMemPool* pool, bool full)
     SetLocalToWorld(mOCS::Identity());
 }
 
-void gcFireContSurface::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContSurface::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Template values ----
 
 const gcFireContSurfaceTemplate* gcFireContSurface::GetSurfaceTemplate() const
@@ -480,8 +366,7 @@ const gcFireContSurfaceTemplate* gcFireContSurface::GetSurfaceTemplate() const
 
 const gcFlammableMaterial* gcFireContSurface::GetMaterial() const
 {
-    const gcFireContSurfaceTemplate* const surfaceTemplate = GetSurfaceTemplate();
-    return surfaceTemplate != nullptr ? surfaceTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContSurfaceTemplate>();
 }
 
 // A template without a material or without flame levels leaves its surfaces unlit.
@@ -672,7 +557,7 @@ gcFireNodeSurface* gcFireContSurface::SpawnNode(const mVec3& position, gcFireNod
     node->m_pRoom = m_pRoom;
     ++node->m_nSpawn;
     node->m_nSpawnOrder = m_nNextSpawnOrder++;
-    GridInsert(node);
+    m_grid.Insert(node, node->GetPos());
     node->m_fCountedHeat = node->m_fHeatRate;
     AddFlame(node->m_fCountedHeat);
     if (gcFireContSurfaceMgr* const manager = GetSurfaceMgr()) {
@@ -709,7 +594,7 @@ void gcFireContSurface::FreeNode(gcFireNodeSurface* node)
             neighbour->m_pParent = nullptr;
         }
     }
-    GridRemove(node);
+    m_grid.Remove(node);
     m_nodes.Remove(node->m_nodeIter);
     node->m_nodeIter = nullptr;
     node->m_pContainer = nullptr;
@@ -938,9 +823,9 @@ bool gcFireContSurface::Grow(gcFireNodeSurface* node, const gcFireVolume* volume
     if (manager != nullptr) {
         manager->OnNodeExtinguished(node);
     }
-    GridRemove(node);
+    m_grid.Remove(node);
     node->m_localToWorld.origin = place;
-    GridInsert(node);
+    m_grid.Insert(node, node->GetPos());
     ++node->m_nLevel;
     node->SetFlameTemplate(next);
     if (manager != nullptr) {

@@ -45,7 +45,3 @@ void gcFireContTemplate::CreateAndResetInstance(cMemPool* pool, gcEntity* entity
     }
     (*slot)->Reset(pool, true);
 }
-
-void gcFireContTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContTemplate::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }

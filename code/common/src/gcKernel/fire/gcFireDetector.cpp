@@ -5,7 +5,7 @@
 #include "gcKernel/fire/gcFireNode.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcFireDetector, cObject>;
@@ -169,100 +169,43 @@ void gcFireDetector::RemoveNode(const gcFireNode& node)
 
 // ---- Stored form ----
 
-void gcFireDetector::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_onExtinguish.Write(file);
-        m_onIgnite.Write(file);
-        m_color.Write(block);
-        m_shape.Write(block);
-        block.Write(m_bActive);
-        block.Write(m_bDetectDynamicObj);
-        block.Write(m_bDetectExplodeable);
-        block.Write(m_bDetectFirePath);
-        block.Write(m_bDetectGasJet);
-        block.Write(m_bDetectHuman);
-        block.Write(m_bDetectSurface);
-        block.Write(m_nNodeFlameCount);
-    });
-}
-
 // The counts are the run's, not the file's: they start at 0. A detector stored as active
 // registers as it reads.
-bool gcFireDetector::Read(cFile& file, cMemPool* pool)
-{
-    bool active = false;
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        bool events = m_onExtinguish.Read(file, pool);
-        events = m_onIgnite.Read(file, pool) && events;
-        m_color.Read(block);
-        const bool shape = m_shape.Read(block);
-        block.Read(active);
-        block.Read(m_bDetectDynamicObj);
-        block.Read(m_bDetectExplodeable);
-        if (block.GetVersion() >= kFirePathSince) {
-            block.Read(m_bDetectFirePath);
-        }
-        block.Read(m_bDetectGasJet);
-        block.Read(m_bDetectHuman);
-        block.Read(m_bDetectSurface);
-        int32_t storedNodeFlames = 0;
-        block.Read(storedNodeFlames);
-        return events && shape;
-    });
-    if (!read) {
-        return false;
-    }
-    ClearCounts();
-    Activate(active);
-    return true;
-}
 
-void gcFireDetector::ClearCounts()
-{
-    m_nFlameCount = 0;
-    m_nNodeFlameCount = 0;
-    m_fHeatTotal = 0.0f;
-    m_fNodeHeatTotal = 0.0f;
-    m_nContainerCount = 0;
-}
-
-void gcFireDetector::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                     unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(&m_onIgnite, mask, this, visit, context, flags);
-    cObject::VisitReferenced(&m_onExtinguish, mask, this, visit, context, flags);
-    cObject::VisitReferenced(&m_shape.GetVolume(), mask, this, visit, context, flags);
-}
-
-const cPropertyGroup* gcFireDetector::Properties()
+const cFields& gcFireDetector::Fields()
 {
     using T = gcFireDetector;
-    static const cPropertyTable s_fireTypes("Fire Types", cObject::Properties(), {
-        cPropertyDesc::Field<&T::m_bDetectDynamicObj>(cPropertyKind_Bool, "Dynamic Object", "Detect dynamic object fires."),
-        cPropertyDesc::Field<&T::m_bDetectExplodeable>(cPropertyKind_Bool, "Explodeable", "Detect explosion fires."),
-        cPropertyDesc::Field<&T::m_bDetectFirePath>(cPropertyKind_Bool, "Fire Path", "Detect fire path fires."),
-        cPropertyDesc::Field<&T::m_bDetectGasJet>(cPropertyKind_Bool, "Gas Jet", "Detect gas jet fires."),
-        cPropertyDesc::Field<&T::m_bDetectHuman>(cPropertyKind_Bool, "Human", "Detect human fires."),
-        cPropertyDesc::Field<&T::m_bDetectSurface>(cPropertyKind_Bool, "Surface", "Detect surface fires."),
-    });
-    static const cPropertyTable s_volume("Volume", &s_fireTypes, {
-        cPropertyDesc::Accessors<&T::SetVolumeType, &T::GetVolumeType>(cPropertyKind_Enum, "Type", "Type of volume")
-            .Enum(cGetEnum(gcFireVolumeShape::kSphere)),
-        cPropertyDesc::Accessors<&T::SetVolumeBox, &T::GetVolumeBox>(cPropertyKind_Vec3, "Box", "Size of box")
-            .Range(0.0, 1000.0)
-            .ApplicableIf<&T::IsBox>(),
-        cPropertyDesc::Accessors<&T::SetVolumeRadius, &T::GetVolumeRadius>(cPropertyKind_Float, "Radius",
+    static const cFieldTable<17, 3> s_fields("Fire Types", cObject::Properties(), {
+        cField<&T::m_bDetectDynamicObj>(cPropertyKind_Bool, "Dynamic Object", "Detect dynamic object fires.")
+            .StoredAt(5),
+        cField<&T::m_bDetectExplodeable>(cPropertyKind_Bool, "Explodeable", "Detect explosion fires.").StoredAt(6),
+        cField<&T::m_bDetectFirePath>(cPropertyKind_Bool, "Fire Path", "Detect fire path fires.")
+            .Since(kFirePathSince)
+            .StoredAt(7),
+        cField<&T::m_bDetectGasJet>(cPropertyKind_Bool, "Gas Jet", "Detect gas jet fires.").StoredAt(8),
+        cField<&T::m_bDetectHuman>(cPropertyKind_Bool, "Human", "Detect human fires.").StoredAt(9),
+        cField<&T::m_bDetectSurface>(cPropertyKind_Bool, "Surface", "Detect surface fires.").StoredAt(10),
+        cGroupStart("Volume"),
+        cProperty(cPropertyDesc::Accessors<&T::SetVolumeType, &T::GetVolumeType>(cPropertyKind_Enum, "Type",
+            "Type of volume")
+                      .Enum(cGetEnum(gcFireVolumeShape::kSphere))),
+        cProperty(cPropertyDesc::Accessors<&T::SetVolumeBox, &T::GetVolumeBox>(cPropertyKind_Vec3, "Box",
+            "Size of box")
+                      .Range(0.0, 1000.0)
+                      .ApplicableIf<&T::IsBox>()),
+        cProperty(cPropertyDesc::Accessors<&T::SetVolumeRadius, &T::GetVolumeRadius>(cPropertyKind_Float, "Radius",
             "Size of sphere")
-            .Range(0.0, 1000.0)
-            .ApplicableIf<&T::IsSphere>(),
-        cPropertyDesc::Field<&T::m_color>(cPropertyKind_Color, "Color", "Color of the fire detector"),
+                      .Range(0.0, 1000.0)
+                      .ApplicableIf<&T::IsSphere>()),
+        cField<&T::m_color>(cPropertyKind_Color, "Color", "Color of the fire detector").StoredAt(2),
+        cGroupStart("Events"),
+        cField<&T::m_onIgnite>(gcPropertyKind_Event, "OnIgnite", "Applied when the first fire in the volume ignites")
+            .StoredAt(1),
+        cField<&T::m_onExtinguish>(gcPropertyKind_Event, "OnExtinguish", "Applied all fires are extinguished")
+            .StoredAt(0),
+        cField<&T::m_shape>().StoredAt(3),
+        cField<&T::m_bActive>().StoredAt(4),
+        cField<&T::m_nNodeFlameCount>().StoredAt(11),
     });
-    static const cPropertyTable s_events("Events", &s_volume, {
-        cPropertyDesc::Embedded<&T::m_onIgnite>(gcPropertyKind_Event, "OnIgnite",
-            "Applied when the first fire in the volume ignites"),
-        cPropertyDesc::Embedded<&T::m_onExtinguish>(gcPropertyKind_Event, "OnExtinguish", "Applied all fires are extinguished"),
-    });
-    return &s_events;
+    return s_fields;
 }

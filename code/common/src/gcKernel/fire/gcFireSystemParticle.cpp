@@ -1,7 +1,7 @@
 #include "gcKernel/fire/gcFireSystemParticle.h"
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
-#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/system/cTimeValue.h"
@@ -22,8 +22,7 @@ T* As(B* object)
 
 eWorld* CurrentWorld()
 {
-    gcMap* const map = gcMap::Get();
-    return map != nullptr ? map->GetWorld() : nullptr;
+    return gcRunningMap::Get().GetWorld();
 }
 
 void PlaceAt(eGeom& geom, const mOCS& frame)

@@ -1,5 +1,7 @@
 #include "gcKernel/fire/gcFireVolumeShape.h"
 
+#include "cFoundation/object/cObject.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
@@ -105,6 +107,12 @@ bool gcFireVolumeShape::Read(cReadBlock& block)
     }
     m_nType = static_cast<EVolume>(type);
     return true;
+}
+
+void gcFireVolumeShape::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context,
+                                        unsigned int flags)
+{
+    cObject::VisitReferenced(&m_volume, mask, owner, visit, context, flags);
 }
 
 const cEnum* cGetEnum(gcFireVolumeShape::EVolume)

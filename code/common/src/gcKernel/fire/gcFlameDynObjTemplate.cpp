@@ -1,53 +1,31 @@
 #include "gcKernel/fire/gcFlameDynObjTemplate.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcFlameDynObjTemplate, gcFlameTemplate>;
 
-const cPropertyGroup* gcFlameDynObjTemplate::Properties()
+const cFields& gcFlameDynObjTemplate::Fields()
 {
     using T = gcFlameDynObjTemplate;
-    static const cPropertyTable s_general("General", gcFlameTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_nodeName>(cPropertyKind_Name, "Node Name",
-            "Base name of the nodes this flame spawns from."),
-        cPropertyDesc::Field<&T::m_fObjDamage>(cPropertyKind_Float, "Obj Damage",
+    static const cFieldTable<4> s_fields("General", gcFlameTemplate::Properties(), {
+        cField<&T::m_fRadius>().ReadBy<&T::ReadVersionOneRadius>().WriteBy<&T::WriteNoRadius>(),
+        cField<&T::m_nodeName>(cPropertyKind_Name, "Node Name", "Base name of the nodes this flame spawns from."),
+        cField<&T::m_fObjDamage>(cPropertyKind_Float, "Obj Damage",
             "Amount of damage this flame does to the object every second.")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Field<&T::m_fIgniteDelay>(cPropertyKind_Float, "Ignite Delay",
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .Since(3),
+        cField<&T::m_fIgniteDelay>(cPropertyKind_Float, "Ignite Delay",
             "Amount time one child node would need to burn to ignite this node.")
-            .Range(0.0, 1000.0, 2),
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .Since(4),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void gcFlameDynObjTemplate::Write(cFile& file) const
+bool gcFlameDynObjTemplate::OnRead(unsigned int version)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_nodeName.Write(block);
-        block.Write(m_fObjDamage);
-        block.Write(m_fIgniteDelay);
-    });
-}
-
-bool gcFlameDynObjTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        if (version == 1) {
-            float radius = GetRadius();
-            block.Read(radius);
-            SetRadius(radius);
-        }
-        m_nodeName.Read(block);
+    if (version < 3) {
         m_fObjDamage = GetHeat();
-        if (version >= 3) {
-            block.Read(m_fObjDamage);
-        }
-        if (version >= 4) {
-            block.Read(m_fIgniteDelay);
-        }
-        return true;
-    });
+    }
+    return true;
 }

@@ -1,11 +1,10 @@
 #include "gcKernel/fire/gcFlameTemplate.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cNamed.h"
-#include "cFoundation/object/cPropertyGroup.h"
-#include "eRuntime/system/eReadHandles.h"
 #include "gcKernel/script/gcPropertyKind.h"
+
+#include "cFoundation/object/cFieldTable.h"
+#include "cFoundation/object/cNamed.h"
+#include "eRuntime/system/eReadHandles.h"
 
 template class cReflected<gcFlameTemplate, cObject>;
 
@@ -13,76 +12,52 @@ namespace {
 
 constexpr uint32_t kMaxFlameGeoms = 4; // entries an editor offers
 
+// Versions 1 and 2 store an object list before the heat, read and dropped.
+bool ReadHeatAfterOldList(float& heat, cReadBlock& block)
+{
+    if (block.GetVersion() <= 2) {
+        cArray<cHandle> obsolete;
+        if (!eReadHandles(block, &heat, "gcFlameTemplate", &obsolete)) {
+            return false;
+        }
+    }
+    block.Read(heat);
+    return true;
+}
+
 } // namespace
 
-const cPropertyGroup* gcFlameTemplate::Properties()
+bool gcFlameTemplate::ReadVersionOneRadius(float& radius, cReadBlock& block)
+{
+    if (block.GetVersion() == 1) {
+        block.Read(radius);
+    }
+    return true;
+}
+
+const cFields& gcFlameTemplate::Fields()
 {
     using T = gcFlameTemplate;
-    static const cPropertyTable s_particles("Particles", cNamed::Properties(), {
-        cPropertyDesc::List<&T::m_fireParticleSysTemplates>(gcPropertyKind_Handle, "Flame", "Particle system for the main flame.",
-            kMaxFlameGeoms)
-            .Accepts(eGeomTemplate::Type()),
-        cPropertyDesc::Field<&T::m_steam>(gcPropertyKind_Handle, "Steam", "Particle system for the steam effect.")
-            .Accepts(eGeomTemplate::Type()),
+    static const cFieldTable<5, 2> s_fields("Particles", cNamed::Properties(), {
+        cField<&T::m_fireParticleSysTemplates>(
+            cPropertyDesc::List<&T::m_fireParticleSysTemplates>(gcPropertyKind_Handle, "Flame",
+                "Particle system for the main flame.", kMaxFlameGeoms)
+                .Accepts(eGeomTemplate::Type()))
+            .Since(3)
+            .StoredAt(2),
+        cField<&T::m_steam>(gcPropertyKind_Handle, "Steam", "Particle system for the steam effect.")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eGeomTemplate::Type()); })
+            .Since(4)
+            .StoredAt(3),
+        cGroupStart("Heat"),
+        cField<&T::m_fHeat>(cPropertyKind_Float, "Heat", "Amount of heat generated per second.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 10000.0, 2); })
+            .ReadBy<&ReadHeatAfterOldList>()
+            .StoredAt(0),
+        cField<&T::m_fRadius>(cPropertyKind_Float, "Radius", "Size of the heat emitting sphere.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .Since(2)
+            .StoredAt(1),
     });
-    static const cPropertyTable s_heat("Heat", &s_particles, {
-        cPropertyDesc::Field<&T::m_fHeat>(cPropertyKind_Float, "Heat", "Amount of heat generated per second.")
-            .Range(0.0, 10000.0, 2),
-        cPropertyDesc::Field<&T::m_fRadius>(cPropertyKind_Float, "Radius", "Size of the heat emitting sphere.")
-            .Range(0.0, 1000.0, 2),
-    });
-    return &s_heat;
-}
-
-void gcFlameTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fHeat);
-        block.Write(m_fRadius);
-        m_fireParticleSysTemplates.Write(block);
-        m_steam.Write(block);
-    });
-}
-
-// Read aside and taken whole, so a refused block leaves every field as it was.
-bool gcFlameTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        if (version <= 2) {
-            cArray<cHandle> obsolete;
-            if (!eReadHandles(block, this, "gcFlameTemplate", &obsolete)) {
-                return false;
-            }
-        }
-        float heat = 0.0f;
-        float radius = m_fRadius;
-        GeomTemplates flame = m_fireParticleSysTemplates;
-        cHandleT<eGeomTemplate> steam = m_steam;
-        block.Read(heat);
-        if (version >= 2) {
-            block.Read(radius);
-        }
-        if (version >= 3 && !eReadHandles(block, this, "gcFlameTemplate", &flame)) {
-            return false;
-        }
-        if (version >= 4 && !steam.ReadHeldBy(block, this)) {
-            return false;
-        }
-        m_fHeat = heat;
-        m_fRadius = radius;
-        m_fireParticleSysTemplates = flame;
-        m_steam = steam;
-        return true;
-    });
-}
-
-void gcFlameTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                      unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_fireParticleSysTemplates.GetSize(); ++i) {
-        cObject::VisitReferenced(m_fireParticleSysTemplates[i].Get(), mask, this, visit, context, flags);
-    }
-    cObject::VisitReferenced(m_steam.Get(), mask, this, visit, context, flags);
+    return s_fields;
 }

@@ -1,50 +1,31 @@
 #include "gcKernel/fire/gcFlammableMaterial.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cNamed.h"
-#include "cFoundation/object/cPropertyGroup.h"
 
 template class cReflected<gcFlammableMaterial, cObject>;
 
-const cPropertyGroup* gcFlammableMaterial::Properties()
+const cFields& gcFlammableMaterial::Fields()
 {
     using T = gcFlammableMaterial;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&T::m_fIgnitionTemp>(cPropertyKind_Float, "Ignition Temp",
-            "Temperature at which the material ignites.")
-            .Range(0.0, 10000.0, 2),
-        cPropertyDesc::Field<&T::m_fCooldownRate>(cPropertyKind_Float, "Cooldown Rate",
-            "Rate at which non-burning nodes cool down.")
-            .Range(0.0, 10000.0, 2),
-        cPropertyDesc::Field<&T::m_fMaxTemp>(cPropertyKind_Float, "Max Temp", "Maximum tempurature a node can reach.")
-            .Range(0.0, 10000.0, 2),
+    const auto range = [](cPropertyDesc& record) { record.Range(0.0, 10000.0, 2); };
+    static const cFieldTable<3> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_fIgnitionTemp>(cPropertyKind_Float, "Ignition Temp", "Temperature at which the material ignites.")
+            .Shown(range),
+        cField<&T::m_fCooldownRate>(cPropertyKind_Float, "Cooldown Rate", "Rate at which non-burning nodes cool down.")
+            .Shown(range)
+            .Since(2),
+        cField<&T::m_fMaxTemp>(cPropertyKind_Float, "Max Temp", "Maximum tempurature a node can reach.")
+            .Shown(range)
+            .Since(3),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void gcFlammableMaterial::Write(cFile& file) const
+bool gcFlammableMaterial::OnRead(unsigned int version)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fIgnitionTemp);
-        block.Write(m_fCooldownRate);
-        block.Write(m_fMaxTemp);
-    });
-}
-
-bool gcFlammableMaterial::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        block.Read(m_fIgnitionTemp);
-        if (version >= 2) {
-            block.Read(m_fCooldownRate);
-        }
-        if (version >= 3) {
-            block.Read(m_fMaxTemp);
-        } else {
-            m_fMaxTemp = 2.0f * m_fIgnitionTemp;
-        }
-        return true;
-    });
+    if (version < 3) {
+        m_fMaxTemp = 2.0f * m_fIgnitionTemp;
+    }
+    return true;
 }

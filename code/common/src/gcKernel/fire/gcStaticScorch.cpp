@@ -71,10 +71,3 @@ void gcStaticScorch::DrawDebug(const eCamera& camera) const
     max.Add(m_pos, mVec3(sm_kfRadius));
     eBoxHelper(mBox(min, max), kDebugColour, 0).Cull(camera);
 }
-
-void gcStaticScorch::Write(cFile& /*file*/) const {}
-
-bool gcStaticScorch::Read(cFile& /*file*/, cMemPool* /*pool*/)
-{
-    return true;
-}

@@ -1,8 +1,7 @@
 #include "gcKernel/fire/gcStaticScorchMgr.h"
 
 #include "gcKernel/fire/gcSweepAndPrune.h"
-#include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -226,13 +225,13 @@ void gcStaticScorchMgr::ApplyHeat(float amount, const mVec3& centre, float radiu
 
 bool gcStaticScorchMgr::BuildScorchData()
 {
-    const gcMap* const map = gcMap::Get();
-    const gcGame* const game = gcGame::Get();
-    if (map == nullptr || game == nullptr) {
+    const gcRunningMap& map = gcRunningMap::Get();
+    int mapIndex = -1;
+    if (!map.GetIndexInGame(&mapIndex)) {
         cLogError_("gcStaticScorchMgr: no map is running; no scorch data is built.");
         return false;
     }
-    return BuildScorchData(map->GetWorld(), game->GetMapIndex(cGUIDT<gcMap>(map->GetGUID())));
+    return BuildScorchData(map.GetWorld(), mapIndex);
 }
 
 bool gcStaticScorchMgr::BuildScorchData(const eWorld* world, int mapIndex)

@@ -8,6 +8,7 @@
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/kernel/gcGameRunningGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcGamePlayerWorld.h"
 #include "gcKernel/map/gcMap.h"
@@ -15,9 +16,12 @@
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcExternalVariable.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcVariable.h"
@@ -26,6 +30,7 @@
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIControl.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -59,6 +64,9 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cPropertyDesc.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cRandom.h"
 
@@ -194,6 +202,20 @@ int IndexOf(const cArray<T>& list, const T& value)
     return -1;
 }
 
+// The editor's choices of a GUID reference: the text of each GUID of list but skip; their
+// count.
+template <class T>
+int WriteChoices(const cArray<T>& list, const T& skip, char** names)
+{
+    int count = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        if (list[i] != skip) {
+            list[i].GetText(names[count++]);
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 gcGame::gcGame(cBase* owner)
@@ -213,6 +235,7 @@ gcGame::gcGame(cBase* owner)
 {
     s_pGame = this;
     gcStateMessages::SetSource(&gcGame::CurrentSystemMessages);
+    gcRunningGame::Set(&gcGameRunningGame::Get());
     gcGameSettings::SetCurrent(&m_settings);
     SetName("Game");
     SetGUID(kGUID);
@@ -234,6 +257,7 @@ gcGame::~gcGame()
     if (s_pGame == this) {
         s_pGame = nullptr;
         gcStateMessages::SetSource(nullptr);
+        gcRunningGame::Set(nullptr);
     }
 }
 
@@ -378,6 +402,11 @@ void gcGame::SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map,
 void gcGame::SetMaps(const cArray<cGUIDT<gcMap>>& maps)
 {
     m_maps = maps;
+    DropUnlistedInitialMap();
+}
+
+void gcGame::DropUnlistedInitialMap()
+{
     if (IndexOf(m_maps, m_initialMap) < 0) {
         m_initialMap = {};
     }
@@ -391,6 +420,11 @@ int gcGame::GetMapIndex(const cGUIDT<gcMap>& map) const
 void gcGame::SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreen>>& screens)
 {
     m_loadingScreens = screens;
+    DropUnlistedDefaultLoadingScreen();
+}
+
+void gcGame::DropUnlistedDefaultLoadingScreen()
+{
     if (IndexOf(m_loadingScreens, m_defaultLoadingScreen) < 0) {
         m_defaultLoadingScreen = {};
     }
@@ -510,6 +544,138 @@ gcLoadingScreen* gcGame::LoadLoadingScreen(const cGUIDT<gcLoadingScreen>& screen
         return nullptr;
     }
     return created;
+}
+
+template <gcGame::gcEvents E>
+cPropertyDesc gcGame::EventRecord(const char* description)
+{
+    return cPropertyDesc::Accessors<nullptr, &gcGame::GetEventObject<E>>(gcPropertyKind_Event, kEventNames[E],
+        description)
+        .Accepts(gcEvent::Type());
+}
+
+int gcGame::BuildInitialMapChoices(char** names) const { return WriteChoices(m_maps, m_initialMap, names); }
+
+int gcGame::BuildDefaultLoadingScreenChoices(char** names) const
+{
+    return WriteChoices(m_loadingScreens, m_defaultLoadingScreen, names);
+}
+
+int gcGame::BuildGameLoadingScreenChoices(char** names) const
+{
+    cGUIDT<gcLoadingScreen>(kGUID).GetText(names[0]);
+    return 1;
+}
+
+const cFields& gcGame::Fields()
+{
+    using G = gcGame;
+    static const cFieldTable<57, 6> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Field<&G::m_initialMap>(gcPropertyKind_Map, "Initial Map", nullptr)
+            .Accepts(gcMap::Type())
+            .Choices<&G::BuildInitialMapChoices>()),
+        cProperty(cPropertyDesc::List<&G::m_maps>(gcPropertyKind_Map, "Maps", nullptr, 0)
+            .Accepts(gcMap::Type())
+            .OnChanged<&G::DropUnlistedInitialMap>()),
+        cProperty(cPropertyDesc::Accessors<nullptr, &G::GetGroup>(cPropertyKind_SubObject, "Groups", nullptr)
+            .Enum(GetGroupsEnum())
+            .Accepts(cGroup::Type())),
+
+        cGroupStart("Events"),
+        cProperty(EventRecord<kOnGameStarted>("Applied when game is started")),
+        cProperty(EventRecord<kOnMapStarted>("Applied when a map is started")),
+        cProperty(EventRecord<kOnMapEnded>("Applied when a map ends")),
+        cProperty(EventRecord<kOnUIFocusedChanged>("Applied when any UI control changes focus")),
+        cProperty(EventRecord<kOnUIConfirm>("Applied when the confirm button is pressed on any UI control")),
+        cProperty(EventRecord<kOnUIBack>("Applied when the back button is pressed on any UI control")),
+        cProperty(EventRecord<kOnControllerChanged>("Applied when a controller is inserted or removed")),
+        cProperty(EventRecord<kOnControllerBatteryLow>("Applied once every 60 seconds while a controller battery is low")),
+        cProperty(EventRecord<kOnPlayerJoining>(
+            "Applied ( only on server ) just before a player is assigned. Initiator = Player Entity, Param1 = PlayerId")),
+        cProperty(EventRecord<kOnPlayerJoined>(
+            "Applied ( only on server ) just after a player is assigned. Initiator = Player Entity, Param1 = PlayerId")),
+        cProperty(EventRecord<kOnPlayerLeft>(
+            "Applied ( only on server ) just after a player quits. Initiator = Player Entity, Param1 = PlayerId")),
+        cProperty(EventRecord<kOnPlayerAssigned>(
+            "Applied when a player is bound to a controller port. Initiator = Player, Param1 = PlayerId, Param2 = "
+            "ControllerId")),
+        cProperty(EventRecord<kOnGameCanSave>("Applied to determine if the game can be saved. Return 1.0f if allowed")),
+        cProperty(EventRecord<kOnGameSaved>("Applied when the game state is captured")),
+        cProperty(EventRecord<kOnGameRestored>("Applied when the game state is restored")),
+        cProperty(EventRecord<kOnProfileReset>("Applied when a profile is reset (before save)")),
+        cProperty(EventRecord<kOnConsoleUserChanged>("Applied when a console user's signin state or settings change")),
+        cProperty(EventRecord<kOnConsoleUI>("Applied when a console UI element is shown/hidden")),
+
+        cGroupStart("Network Events"),
+        cProperty(EventRecord<kOnInGameLobbyStarted>("Applied to display a 'waiting to start' dialog")),
+        cProperty(EventRecord<kOnConnectionError>("Applied when a client-server connection error has occurred.")),
+        cProperty(EventRecord<kOnLobbyNotification>("Applied when a game invitation is recieved from a friend .")),
+        cProperty(EventRecord<kOnNetworkError>("Applied when a network error occurs.")),
+        cProperty(EventRecord<kOnNetworkConnectionEstablished>("Applied when a network cable is connected")),
+
+        cGroupStart("Cinematic"),
+        cProperty(cPropertyDesc::Field<&G::m_voControl>(gcPropertyKind_VoiceOverControl, "VO Control", nullptr)
+            .Accepts(gcUIControl::Type(), 0, gcUIDialog::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_streamedVoControl>(gcPropertyKind_VoiceOverControl,
+            "Streamed VO Control", nullptr)
+            .Accepts(gcUIControl::Type(), 0, gcUIDialog::Type())),
+        cProperty(EventRecord<kOnCinematicStarted>("Applied when a non-streamed cinematic starts")),
+        cProperty(EventRecord<kOnCinematicEnding>("Applied when a non-streamed cinematic nears the end ( 1/2 sec )")),
+        cProperty(EventRecord<kOnCinematicEnded>("Applied when a non-streamed cinematic ends")),
+        cProperty(EventRecord<kOnCinematicChained>("Applied when a non-streamed cinematic is chained")),
+        cProperty(EventRecord<kOnStreamedCinematicCanPlay>(
+            "Return 1 from this event if a streamed cinematic can be loaded and play")),
+        cProperty(EventRecord<kOnStreamedCinematicPlayed>("Applied when a streamed cinematic is requested to load and play")),
+        cProperty(EventRecord<kOnStreamedCinematicStarted>("Applied when a streamed cinematic starts")),
+        cProperty(EventRecord<kOnStreamedCinematicEnding>("Applied when a streamed cinematic nears the end ( 1/2 sec )")),
+        cProperty(EventRecord<kOnStreamedCinematicEnded>("Applied when a streamed cinematic ends")),
+        cProperty(EventRecord<kOnStreamedCinematicChained>("Applied when a streamed cinematic is chained")),
+        cProperty(EventRecord<kOnCinematicVOStarted>(
+            "Applied when a cinematic voice over is played. Initiator=Entity, Participant1=Animation1, "
+            "Participant2=Animation2")),
+        cProperty(EventRecord<kOnCinematicVOEnded>("Applied when a cinematic voice over is played. Initiator=Entity")),
+
+        cGroupStart("Configuration"),
+        cProperty(cPropertyDesc::Embedded<&G::m_settings>(gcPropertyKind_GameSettings, "Game Settings", nullptr)),
+        cProperty(cPropertyDesc::List<&G::m_staticEffects>(gcPropertyKind_Handle, "Static Effects",
+            "Camera effects that are always enabled", 0)
+            .Accepts(eCameraEffect::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_systemMessages>(gcPropertyKind_Enumeration, "System Messages",
+            "System messages required for state machine and other internal usage")
+            .Accepts(gcEnumeration::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_connectionErrors>(gcPropertyKind_Enumeration, "Connection Errors",
+            "Enumeration of connection related error codes.")
+            .Accepts(gcEnumeration::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_fileIOErrorDialog>(gcPropertyKind_Dialog, "File I/O Error Dialog",
+            "Dialog to be shown when there is an error")
+            .Accepts(gcUIDialog::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_regionLoadDialog>(gcPropertyKind_Dialog, "Region Load Dialog",
+            "Dialog to be shown when loading regions in the foreground")
+            .Accepts(gcUIDialog::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_gameRestoreDialog>(gcPropertyKind_Dialog, "Game Restore Dialog",
+            "Dialog to be shown when restoring a save game that requires region or cinematic load")
+            .Accepts(gcUIDialog::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_cinematicSkipDialog>(gcPropertyKind_Dialog, "Cinematic Skip Dialog",
+            "Dialog to be shown when skipping a cinematic")
+            .Accepts(gcUIDialog::Type())),
+        cProperty(cPropertyDesc::Field<&G::m_defaultMouseCursor>(cPropertyKind_FirstReference, "Default Mouse Cursor",
+            nullptr)
+            .Accepts(eSprite::Type())),
+
+        cGroupStart("Loading Screens"),
+        cProperty(cPropertyDesc::Field<&G::m_gameLoadingScreen>(gcPropertyKind_LoadingScreen, "Game Loading Screen",
+            nullptr)
+            .Accepts(gcLoadingScreen::Type())
+            .Choices<&G::BuildGameLoadingScreenChoices>()),
+        cProperty(cPropertyDesc::Field<&G::m_defaultLoadingScreen>(gcPropertyKind_LoadingScreen,
+            "Default Loading Screen", nullptr)
+            .Accepts(gcLoadingScreen::Type())
+            .Choices<&G::BuildDefaultLoadingScreenChoices>()),
+        cProperty(cPropertyDesc::List<&G::m_loadingScreens>(gcPropertyKind_LoadingScreen, "Loading Screens", nullptr, 0)
+            .Accepts(gcLoadingScreen::Type())
+            .OnChanged<&G::DropUnlistedDefaultLoadingScreen>()),
+    });
+    return s_fields;
 }
 
 void gcGame::Write(cFile& file) const

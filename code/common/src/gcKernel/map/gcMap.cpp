@@ -1,6 +1,7 @@
 #include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/map/gcGameRunningMap.h"
 #include "gcKernel/map/gcRegion.h"
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
@@ -244,6 +245,7 @@ gcMap::gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset)
     , m_preset(gcConfig::PresetFromWord(static_cast<uint32_t>(preset)))
 {
     s_pMap = this;
+    gcRunningMap::Set(&gcGameRunningMap::Get());
     CreatePools();
     cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
     SetWorld(&m_world);
@@ -274,6 +276,7 @@ gcMap::~gcMap()
     }
     if (s_pMap == this) {
         s_pMap = nullptr;
+        gcRunningMap::Set(nullptr);
     }
 }
 

@@ -20,11 +20,9 @@
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eSky.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcRegion, gcRegionBase>;
 
@@ -81,46 +79,29 @@ cGroup** gcRegion::GetGroups(int* count)
     return m_pGroups;
 }
 
-const cPropertyGroup* gcRegion::Properties()
+const cFields& gcRegion::Fields()
 {
-    static const cPropertyTable s_general("General", gcRegionBase::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &gcRegion::GetGroup>(cPropertyKind_SubObject, "Region Instances",
+    using T = gcRegion;
+    static const cFieldTable<3> s_fields("General", gcRegionBase::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &T::GetGroup>(cPropertyKind_SubObject, "Region Instances",
             "Region specific instances.")
             .Enum(cGetEnum(gcGroups()))
-            .Accepts(cGroup::Type()),
-        cPropertyDesc::Embedded<&gcRegion::m_OnRegionLoaded>(gcPropertyKind_Event, "OnRegionLoaded",
-            "Called when the region loads"),
-        cPropertyDesc::Embedded<&gcRegion::m_OnRegionUnloading>(gcPropertyKind_Event, "OnRegionUnloading",
-            "Called immediately before the region is saved and destroyed."),
+            .Accepts(cGroup::Type())),
+        cField<&T::m_OnRegionLoaded>(gcPropertyKind_Event, "OnRegionLoaded", "Called when the region loads"),
+        cField<&T::m_OnRegionUnloading>(gcPropertyKind_Event, "OnRegionUnloading",
+            "Called immediately before the region is saved and destroyed.")
+            .Since(4),
     });
-    return &s_general;
-}
-
-void gcRegion::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& /*block*/) {
-        m_OnRegionLoaded.Write(file);
-        m_OnRegionUnloading.Write(file);
-    });
+    return s_fields;
 }
 
 bool gcRegion::Read(cFile& file, cMemPool* pool)
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        return m_OnRegionLoaded.Read(file, pool) && (block.GetVersion() < 4 || m_OnRegionUnloading.Read(file, pool));
-    });
-    if (!read) {
+    if (!cReflected::Read(file, pool)) {
         EmptyGroups();
+        return false;
     }
-    return read;
-}
-
-void gcRegion::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                               unsigned int flags)
-{
-    gcRegionBase::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(&m_OnRegionLoaded, mask, this, visit, context, flags);
-    cObject::VisitReferenced(&m_OnRegionUnloading, mask, this, visit, context, flags);
+    return true;
 }
 
 bool gcRegion::RemoveFromWorld()

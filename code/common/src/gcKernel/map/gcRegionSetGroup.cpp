@@ -2,33 +2,22 @@
 
 #include "gcKernel/map/gcMap.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcRegionSetGroup, cNamed>;
 
-const cPropertyGroup* gcRegionSetGroup::Properties()
+const cFields& gcRegionSetGroup::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::ListAccessors<&gcRegionSetGroup::SetRegionSetAt, &gcRegionSetGroup::GetRegionSet,
-            &gcRegionSetGroup::GetNumRegionSets>(cPropertyKind_SubObject, "Region Sets", "Region sets", kMaxRegionSets)
+    using T = gcRegionSetGroup;
+    static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_regionSets>(cPropertyDesc::ListAccessors<&T::SetRegionSetAt, &T::GetRegionSet,
+            &T::GetNumRegionSets>(cPropertyKind_SubObject, "Region Sets", "Region sets", kMaxRegionSets)
             .Accepts(gcRegionSet::Type())
-            .ElementLabels<&gcRegionSetGroup::GetRegionSetNameByIndex>()
-            .OnChanged<&gcRegionSetGroup::OnRegionSetChanged>(),
+            .ElementLabels<&T::GetRegionSetNameByIndex>()
+            .OnChanged<&T::OnRegionSetChanged>()),
     });
-    return &s_general;
-}
-
-void gcRegionSetGroup::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_regionSets.Write(block); });
-}
-
-bool gcRegionSetGroup::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) { return m_regionSets.Read(block); });
+    return s_fields;
 }
 
 gcRegionSet* gcRegionSetGroup::GetRegionSet(int index) const

@@ -89,16 +89,6 @@ void gcPlayer::GetName(char* out) const
     cStrCopy(out, m_name);
 }
 
-void gcPlayer::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool gcPlayer::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 bool gcPlayer::ConnectionResolves() const
 {
     return nwSocket::GetConnection(m_connection) != nullptr;

@@ -65,6 +65,11 @@ gcEvent* gcEvent::GetOrMake(cBasePtrT<gcEvent>& slot, cBase* owner)
     return slot.Get();
 }
 
+void gcEvent::WriteIfAny(const cBasePtrT<gcEvent>& slot, cWriteBlock& block)
+{
+    block.WriteBase(slot.Get() != nullptr && !slot->IsEmpty() ? slot.Get() : nullptr);
+}
+
 float gcEvent::Apply(gcEventParams& params, gcEventStackData& data)
 {
     if (IsEmpty() || !IsEventEnabled()) {

@@ -24,16 +24,14 @@ const cFields& gcMessageHandler::Fields()
 {
     using H = gcMessageHandler;
     static const cFieldTable<4> s_fields("General", cBase::Properties(), {
-        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
         cField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
-            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
-            .NotStored(),
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); }),
         cField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
-            .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); })
-            .NotStored(),
+            .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); }),
         cField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
-            .NotStored(),
+            .WriteBy<&gcEvent::WriteIfAny>(),
     });
     return s_fields;
 }
@@ -51,14 +49,7 @@ void gcMessageHandler::SetAction(gcAction action)
 
 void gcMessageHandler::OnActionChanged()
 {
-    if (UsesEvent()) {
-        GetEvent();
-    } else {
-        m_Event = nullptr;
-    }
-    if (!UsesFunction()) {
-        m_Function.Empty();
-    }
+    gcKeepActionTargets(this, UsesEvent(), m_Event, UsesFunction(), m_Function);
 }
 
 bool gcMessageHandler::Process(gcEventParams& params, const gcEventStackData& data, float* result)
@@ -119,26 +110,6 @@ void gcMessageHandler::GetText(gcText& out) const
     } else if (UsesFunction()) {
         out.Append(": ").Append(m_Function.GetName());
     }
-}
-
-void gcMessageHandler::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        cFieldDetail::WriteOne(m_Message, block);
-        cFieldDetail::WriteOne(m_Action, block);
-        cFieldDetail::WriteOne(m_Function, block);
-        block.WriteBase(m_Event.Get() != nullptr && !m_Event->IsEmpty() ? m_Event.Get() : nullptr);
-    });
-}
-
-bool gcMessageHandler::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool read = cFieldDetail::ReadOne(m_Message, block);
-        read = cFieldDetail::ReadOne(m_Action, block) && read;
-        read = cFieldDetail::ReadOne(m_Function, block) && read;
-        return m_Event.Read(block) && read;
-    });
 }
 
 float gcMessageHandler::Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message,

@@ -24,30 +24,44 @@ const cEnum* cGetEnum(gcStateHandlerBase::gcAction)
     return &s_table;
 }
 
-// What the editor shows and the handler references, for the visit; its block is written by
-// hand.
+namespace {
+
+// The next timer stands in a block of its own.
+void WriteNextTimer(const cBasePtrT<gcExpression>& timer, cWriteBlock& block)
+{
+    cWriteBlock nested(block.GetFile(), gcStateHandlerBase::kNextTimerVersion);
+    timer.Write(nested);
+}
+
+bool ReadNextTimer(cBasePtrT<gcExpression>& timer, cReadBlock& block)
+{
+    cReadBlock nested(block.GetFile(), gcStateHandlerBase::kNextTimerVersion, false);
+    return timer.Read(nested);
+}
+
+} // namespace
+
 const cFields& gcStateHandlerBase::Fields()
 {
     using H = gcStateHandlerBase;
     static const cFieldTable<6> s_fields("General", cBase::Properties(), {
-        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
         cField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
-            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
-            .NotStored(),
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); }),
         cField<&H::m_Function>(gcPropertyKind_StateFunctionRef, "Function", "Function to call when message is received")
             .Shown([](cPropertyDesc& d) {
                 d.Accepts(gcStateFunction::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesFunction>();
-            })
-            .NotStored(),
+            }),
         cField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
-            .NotStored(),
+            .WriteBy<&gcEvent::WriteIfAny>(),
         cField<&H::m_State>(gcPropertyKind_StateRef, "State", "State to change to when message is received")
             .Shown([](cPropertyDesc& d) {
                 d.Accepts(gcState::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesState>();
-            })
-            .NotStored(),
-        cField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer").NotStored(),
+            }),
+        cField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer")
+            .WriteBy<WriteNextTimer>()
+            .ReadBy<ReadNextTimer>(),
     });
     return s_fields;
 }
@@ -94,14 +108,7 @@ void gcStateHandlerBase::SetAction(gcAction action)
 
 void gcStateHandlerBase::OnActionChanged()
 {
-    if (UsesEvent()) {
-        GetEvent();
-    } else {
-        m_Event = nullptr;
-    }
-    if (!UsesFunction()) {
-        m_Function.Empty();
-    }
+    gcKeepActionTargets(this, UsesEvent(), m_Event, UsesFunction(), m_Function);
     if (!UsesState()) {
         m_State.Empty();
     }
@@ -198,28 +205,3 @@ void gcStateHandlerBase::GetText(gcText& out) const
     }
 }
 
-void gcStateHandlerBase::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        cFieldDetail::WriteOne(m_Message, block);
-        cFieldDetail::WriteOne(m_Action, block);
-        cFieldDetail::WriteOne(m_Function, block);
-        block.WriteBase(HasEvent() ? m_Event.Get() : nullptr);
-        cFieldDetail::WriteOne(m_State, block);
-        cWriteBlock timer(block.GetFile(), kNextTimerVersion);
-        m_NextTimer.Write(timer);
-    });
-}
-
-bool gcStateHandlerBase::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool read = cFieldDetail::ReadOne(m_Message, block);
-        read = cFieldDetail::ReadOne(m_Action, block) && read;
-        read = cFieldDetail::ReadOne(m_Function, block) && read;
-        read = m_Event.Read(block) && read;
-        read = cFieldDetail::ReadOne(m_State, block) && read;
-        cReadBlock timer(block.GetFile(), kNextTimerVersion, false);
-        return m_NextTimer.Read(timer) && read;
-    });
-}

@@ -5,7 +5,6 @@
 #include "gcKernel/fire/gcFireContTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
-#include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/gcConstant.h"

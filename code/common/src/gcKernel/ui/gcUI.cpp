@@ -651,13 +651,3 @@ void gcUI::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
     }
     DeleteSpawned();
 }
-
-void gcUI::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool gcUI::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

@@ -3,9 +3,9 @@
 
 #include "gcKernel/ui/gcUIDialog.h"
 
-#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcRunningGame.h"
 #include "gcKernel/ui/gcControllerInput.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/value/gcValControllerState.h"
@@ -310,9 +310,10 @@ void gcUIDialog::HandleAnswer(bool confirm, const gcEventParams& params)
         }
     }
     const float answer = Send(gcStateMessages::GetSystemMessage(confirm ? M::kUIConfirm : M::kUIBack), params, frame);
-    gcGame* const game = gcGame::Get();
-    if (answer == 0.0f && !GetFlag(confirm ? kNoGlobalOnConfirm : kNoGlobalOnBack) && game != nullptr) {
-        ApplyEvent(&game->GetEvent(confirm ? gcGame::kOnUIConfirm : gcGame::kOnUIBack), params);
+    gcEvent* const global =
+        gcRunningGame::Get().GetUIEvent(confirm ? gcRunningGame::kOnUIConfirm : gcRunningGame::kOnUIBack);
+    if (answer == 0.0f && !GetFlag(confirm ? kNoGlobalOnConfirm : kNoGlobalOnBack) && global != nullptr) {
+        ApplyEvent(global, params);
     }
 }
 

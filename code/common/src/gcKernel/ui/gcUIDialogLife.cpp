@@ -6,10 +6,10 @@
 
 #include "gcKernel/action/gcDoUIShowDialog.h"
 #include "gcKernel/entity/gcEntity.h"
-#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/script/gcRunningGame.h"
 #include "gcKernel/ui/gcControllerInput.h"
 #include "gcKernel/ui/gcUI.h"
 
@@ -292,8 +292,9 @@ void gcUIDialog::OnFocusChanged(gcUIWidget* newFocus, gcUIWidget* oldFocus)
     params.participants[1] = newFocus;
     params.participants[2] = oldFocus;
     const bool handled = SendSystem(gcStateMessages::kUIFocusChanged, params) != 0.0f;
-    if (!handled && !GetFlag(kNoGlobalFocusChanged) && gcGame::Get() != nullptr) {
-        ApplyEvent(&gcGame::Get()->GetEvent(gcGame::kOnUIFocusedChanged), params);
+    gcEvent* const global = gcRunningGame::Get().GetUIEvent(gcRunningGame::kOnUIFocusedChanged);
+    if (!handled && !GetFlag(kNoGlobalFocusChanged) && global != nullptr) {
+        ApplyEvent(global, params);
     }
     if (oldFocus != nullptr) {
         oldFocus->PlayEffect(gcUIWidget::kNone);

@@ -4,7 +4,7 @@
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUI.h"
 
-#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/script/gcRunningGame.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"
@@ -45,14 +45,13 @@ void gcUIDialog::CalcInstanceSize()
 
 gcUIDialog* gcUIDialog::CreateDynamicInstance(const cGUID& guid)
 {
-    gcGame* const game = gcGame::Get();
-    if (!IsSpawnable() || game == nullptr) {
+    cMemPool* const pool = gcRunningGame::Get().GetDynamicInstancesPool();
+    if (!IsSpawnable() || pool == nullptr) {
         return nullptr;
     }
     if (m_nSpawnSize == 0) {
         CalcInstanceSize(); // a dialog made in code, never read
     }
-    cMemPool* const pool = game->GetDynamicInstancesPool();
     gcUIDialog* copy = nullptr;
     {
         const cMemBlockAllocation block(pool, m_nSpawnSize, true);

@@ -9,6 +9,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -82,18 +83,6 @@ void gcUICell::Wrap(int rows, int cols)
 void gcUICell::WrapHorizontal(int cols) { m_nCol = static_cast<int16_t>(WrapIndex(m_nCol, cols)); }
 
 void gcUICell::WrapVertical(int rows) { m_nRow = static_cast<int16_t>(WrapIndex(m_nRow, rows)); }
-
-void gcUICell::Write(cWriteBlock& block) const
-{
-    block.Write(m_nRow);
-    block.Write(m_nCol);
-}
-
-void gcUICell::Read(cReadBlock& block)
-{
-    block.Read(m_nRow);
-    block.Read(m_nCol);
-}
 
 const cEnum* cGetEnum(gcUIWidgetGroup::gcUIWidgetGroupFlags)
 {

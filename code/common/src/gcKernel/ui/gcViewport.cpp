@@ -211,16 +211,6 @@ void gcViewport::GetName(char* out) const
     }
 }
 
-void gcViewport::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool gcViewport::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 const cEnum* cGetEnum(gcViewport::gcConfig)
 {
     static const cEnumTable s_table("Viewport Config", {

@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"
 
@@ -22,11 +23,6 @@ nwConfigBase::nwConfigBase(cBase* owner)
     CopyText(m_titleName, kTextFieldSize, "onmsne");
     CopyText(m_secretKey, kTextFieldSize, "Qr7tPw");
     s_pInstance = this;
-}
-
-nwConfigBase::nwConfigBase(const nwConfigBase& source) : cReflected(source.GetOwner())
-{
-    *this = source;
 }
 
 // A copy destroyed while the configuration lives must not take Get() with it.
@@ -57,40 +53,9 @@ void nwConfigBase::SetGamespySecretKey(const char* key)
     CopyText(m_secretKey, kTextFieldSize, key);
 }
 
-void nwConfigBase::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nVersion);
-        block.Write(m_nPort);
-        block.Write(m_nReliableBufferSize);
-        block.Write(m_bLockStep);
-        block.Write(m_nMemPoolSize);
-        block.Write(kTextFieldSize, m_titleName);
-        block.Write(kTextFieldSize, m_secretKey);
-    });
-}
-
-// The block is read into a copy, taken only when the whole of it was good.
-bool nwConfigBase::Read(cFile& file, cMemPool* pool)
-{
-    nwConfigBase staged(*this);
-    if (!ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) { return staged.ReadFields(block); })) {
-        return false;
-    }
-    *this = staged;
-    return true;
-}
-
 // The stored texts need not be terminated: the last byte of each field is made the end.
-bool nwConfigBase::ReadFields(cReadBlock& block)
+bool nwConfigBase::OnRead(unsigned int /*version*/)
 {
-    block.Read(m_nVersion);
-    block.Read(m_nPort);
-    block.Read(m_nReliableBufferSize);
-    block.Read(m_bLockStep);
-    block.Read(m_nMemPoolSize);
-    block.Read(kTextFieldSize, m_titleName);
-    block.Read(kTextFieldSize, m_secretKey);
     m_titleName[kTextFieldSize - 1] = '\0';
     m_secretKey[kTextFieldSize - 1] = '\0';
     return true;
@@ -105,27 +70,31 @@ bool IsGamespyEditable(const cBase& /*object*/)
 
 } // namespace
 
-const cPropertyGroup* nwConfigBase::Properties()
+const cFields& nwConfigBase::Fields()
 {
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&nwConfigBase::m_nVersion>(cPropertyKind_Int, "Version", "").Range(0.0, 5000.0),
-        cPropertyDesc::Field<&nwConfigBase::m_nPort>(cPropertyKind_Port, "Port", "Port used by server")
-            .Range(1.0, 65535.0),
-        cPropertyDesc::Field<&nwConfigBase::m_nReliableBufferSize>(cPropertyKind_Int, "Reliable Buffer Size",
+    static const cFieldTable<8, 2> s_fields("General", cBase::Properties(), {
+        cField<&nwConfigBase::m_nVersion>(cPropertyKind_Int, "Version", "").Shown([](cPropertyDesc& d) {
+            d.Range(0.0, 5000.0);
+        }),
+        cField<&nwConfigBase::m_nPort>(cPropertyKind_Port, "Port", "Port used by server").Shown([](cPropertyDesc& d) {
+            d.Range(1.0, 65535.0);
+        }),
+        cField<&nwConfigBase::m_nReliableBufferSize>(cPropertyKind_Int, "Reliable Buffer Size",
             "Buffer input/output buffer size per connection. ( used for reliable messages )")
-            .Range(0.0, 131072.0),
-        cPropertyDesc::Field<&nwConfigBase::m_bLockStep>(cPropertyKind_Bool, "Lock Step", ""),
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 131072.0); }),
+        cField<&nwConfigBase::m_bLockStep>(cPropertyKind_Bool, "Lock Step", ""),
+        cGroupStart("Gamespy"),
+        cField<&nwConfigBase::m_nMemPoolSize>(cPropertyKind_Int, "Mem Pool Size", "").Shown([](cPropertyDesc& d) {
+            d.Range(0.0, 524288.0).ApplicableIf<&IsGamespyEditable>();
+        }),
+        cField<&nwConfigBase::m_titleName>(
+            cPropertyDesc::Accessors<&nwConfigBase::SetGamespyTitleName, &nwConfigBase::GetGamespyTitleName>(
+                cPropertyKind_NetText, "Title Name", "")
+                .ApplicableIf<&IsGamespyEditable>()),
+        cField<&nwConfigBase::m_secretKey>(
+            cPropertyDesc::Accessors<&nwConfigBase::SetGamespySecretKey, &nwConfigBase::GetGamespySecretKey>(
+                cPropertyKind_NetText, "Secret Key", "")
+                .ApplicableIf<&IsGamespyEditable>()),
     });
-    static const cPropertyTable s_gamespy("Gamespy", &s_general, {
-        cPropertyDesc::Field<&nwConfigBase::m_nMemPoolSize>(cPropertyKind_Int, "Mem Pool Size", "")
-            .Range(0.0, 524288.0)
-            .ApplicableIf<&IsGamespyEditable>(),
-        cPropertyDesc::Accessors<&nwConfigBase::SetGamespyTitleName, &nwConfigBase::GetGamespyTitleName>(
-            cPropertyKind_NetText, "Title Name", "")
-            .ApplicableIf<&IsGamespyEditable>(),
-        cPropertyDesc::Accessors<&nwConfigBase::SetGamespySecretKey, &nwConfigBase::GetGamespySecretKey>(
-            cPropertyKind_NetText, "Secret Key", "")
-            .ApplicableIf<&IsGamespyEditable>(),
-    });
-    return &s_gamespy;
+    return s_fields;
 }

@@ -2,25 +2,30 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<nwConfigPS2, nwConfigBase>;
 
-void nwConfigPS2::Write(cFile& file) const
+void nwConfigPS2::WriteReserved(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        const char reserved[kReservedFieldSize] = {};
-        block.Write(static_cast<unsigned char>(0));
-        block.Write(kReservedFieldSize, reserved);
-    });
+    const char reserved[kReservedFieldSize] = {};
+    block.Write(static_cast<unsigned char>(0));
+    block.Write(kReservedFieldSize, reserved);
 }
 
-bool nwConfigPS2::Read(cFile& file, cMemPool* pool)
+bool nwConfigPS2::ReadReserved(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        unsigned char first = 0;
-        char reserved[kReservedFieldSize] = {};
-        block.Read(first);
-        block.Read(kReservedFieldSize, reserved);
-        return true;
+    unsigned char first = 0;
+    char reserved[kReservedFieldSize] = {};
+    block.Read(first);
+    block.Read(kReservedFieldSize, reserved);
+    return true;
+}
+
+const cFields& nwConfigPS2::Fields()
+{
+    static const cFieldTable<1> s_fields("General", nwConfigBase::Properties(), {
+        cStoredForm<&nwConfigPS2::WriteReserved, &nwConfigPS2::ReadReserved>(),
     });
+    return s_fields;
 }

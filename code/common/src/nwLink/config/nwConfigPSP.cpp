@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cSetPlatform.h"
 
@@ -37,43 +38,23 @@ void nwConfigPSP::SetDevSSID_Key(const char* key)
     CopyText(m_devSSIDKey, kSSIDKeyFieldSize, key);
 }
 
-void nwConfigPSP::Write(cFile& file) const
+bool nwConfigPSP::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(kSSIDFieldSize, m_devSSID);
-        block.Write(kSSIDKeyFieldSize, m_devSSIDKey);
-    });
-}
-
-// Read in place: the base's part is taken only whole, and a failure of this class's own
-// fields cannot happen once its block was accepted.
-bool nwConfigPSP::Read(cFile& file, cMemPool* pool)
-{
-    char ssid[kSSIDFieldSize] = {};
-    char key[kSSIDKeyFieldSize] = {};
-    if (!ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            block.Read(kSSIDFieldSize, ssid);
-            block.Read(kSSIDKeyFieldSize, key);
-            return true;
-        })) {
-        return false;
-    }
-    ssid[kSSIDFieldSize - 1] = '\0';
-    key[kSSIDKeyFieldSize - 1] = '\0';
-    SetDevSSID(ssid);
-    SetDevSSID_Key(key);
+    m_devSSID[kSSIDFieldSize - 1] = '\0';
+    m_devSSIDKey[kSSIDKeyFieldSize - 1] = '\0';
     return true;
 }
 
-const cPropertyGroup* nwConfigPSP::Properties()
+const cFields& nwConfigPSP::Fields()
 {
-    static const cPropertyTable s_psp("PSP", nwConfigBase::Properties(), {
-        cPropertyDesc::Accessors<&nwConfigPSP::SetDevSSID, &nwConfigPSP::GetDevSSID>(
-            cPropertyKind_NetText, "SSID (development)", "")
-            .ApplicableIf<&IsPSPTarget>(),
-        cPropertyDesc::Accessors<&nwConfigPSP::SetDevSSID_Key, &nwConfigPSP::GetDevSSID_Key>(
-            cPropertyKind_NetText, "SSID Key (development)", "")
-            .ApplicableIf<&IsPSPTarget>(),
+    static const cFieldTable<2> s_fields("PSP", nwConfigBase::Properties(), {
+        cField<&nwConfigPSP::m_devSSID>(cPropertyDesc::Accessors<&nwConfigPSP::SetDevSSID, &nwConfigPSP::GetDevSSID>(
+                                            cPropertyKind_NetText, "SSID (development)", "")
+                                            .ApplicableIf<&IsPSPTarget>()),
+        cField<&nwConfigPSP::m_devSSIDKey>(
+            cPropertyDesc::Accessors<&nwConfigPSP::SetDevSSID_Key, &nwConfigPSP::GetDevSSID_Key>(
+                cPropertyKind_NetText, "SSID Key (development)", "")
+                .ApplicableIf<&IsPSPTarget>()),
     });
-    return &s_psp;
+    return s_fields;
 }

@@ -13,12 +13,11 @@
 class eTriangleShape : public cReflected<eTriangleShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eTriangleShape", .friendlyName = "TriangleShape", .id = 725};
+    // Of its own empty block around the shape's, the only one read: the vertices and flags
+    // are the creator's.
+    static constexpr unsigned int kVersion = 1;
 
     explicit eTriangleShape(cBase* owner) : cReflected(owner) {}
-
-    // The shape block only: the vertices and flags are the creator's.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     const mVec3& GetVertex(int index) const { return m_vertices[index]; }
     const mVec3* GetVertices() const { return m_vertices; }

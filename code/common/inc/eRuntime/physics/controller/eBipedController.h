@@ -52,9 +52,6 @@ public:
     // Every member but the world's ring links, which stay.
     eBipedController& operator=(const eBipedController&) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the cBase part first; then the mask, the bodies (each the model's collider
     // named by a body configuration) and the max slope from the template.
     void Reset(cMemPool* pool, bool full) override;

@@ -17,21 +17,18 @@ public:
     // The name and the mass.
     eBipedControllerConfig& operator=(const eBipedControllerConfig&) = default;
 
-    // "General" (after the name): "Mass".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 2 to 4: before 4 a collision mask follows the name's block and becomes the
-    // owning template's default while that is still 1; from 3 the mass follows. Another
-    // version is skipped and gives false with the config as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" (after the name): "Mass". Versions 2 to 4 are read: before 4 a collision
+    // mask follows the name's block, from 3 the mass follows.
+    static const cFields& Fields();
+    // An old block's mask becomes the owning template's default while that is still 1.
+    bool OnRead(unsigned int version);
 
     float GetMass() const { return m_fMass; }
     void SetMass(float mass) { m_fMass = mass; }
     float GetInvMass() const { return 1.0f / m_fMass; }
 
 private:
-    float m_fMass = 1.0f; // kg
+    float m_fMass = 1.0f; // kg; stored since version 3
 };
 
 extern template class cReflected<eBipedControllerConfig, ePhysicsControllerConfig>;

@@ -20,13 +20,8 @@ public:
     eBipedControllerTemplate& operator=(const eBipedControllerTemplate&) = default;
 
     // "General" (after the base's): "Body properties", "Default Collision Mask", "Max
-    // Slope", "Gravity Scale".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 3 and 4 (alike), with the base's block accepted; another version is skipped
-    // and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Slope", "Gravity Scale"; the gravity scale is stored first. Versions 3 and 4 are alike.
+    static const cFields& Fields();
 
     // Nothing: bipeds take no values from the mesh.
     void SetMesh(cHandleT<eMesh> mesh) override;

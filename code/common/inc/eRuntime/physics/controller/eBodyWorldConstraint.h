@@ -24,10 +24,6 @@ public:
     using cReflected::cReflected;
     eBodyWorldConstraint& operator=(const eBodyWorldConstraint&) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // False, changing nothing, while the body sleeps, before Initialize and when the
     // configured body index names no sub-object with a body. Without a positive dt the
     // position part does nothing (it removes the error in dt), and an impulse that cannot

@@ -18,12 +18,8 @@ public:
     using cReflected::cReflected;
     eBodyWorldConstraintConfig& operator=(const eBodyWorldConstraintConfig&) = default;
 
-    // "General", "Position", "Rotation" after the base's "General".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false with the config as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General", "Position", "Rotation" after the base's "General"; stored axis first.
+    static const cFields& Fields();
 
     // eBodyWorldConstraint.
     const cType* GetInstanceType() const override;
@@ -44,13 +40,13 @@ public:
     void SetConstrainRotation(bool on) { m_bConstrainRotation = on; }
 
 private:
-    mVec3 m_axis = mVec3(0.0f, 0.0f, 1.0f); // the reference direction, and the body axis compared with it
-    mVec3 m_positionOffset = mVec3(0.0f); // the held point, body axes from the body position
-    mVec3 m_allowedDistance = mVec3(0.0f); // half-size per world axis of the box the point moves in freely
-    float m_fMaxAngle = 45.0f; // degrees
     int m_nBodyIndex = 0; // the controller's sub-object held
     bool m_bConstrainPosition = true;
+    mVec3 m_allowedDistance = mVec3(0.0f); // half-size per world axis of the box the point moves in freely
+    mVec3 m_positionOffset = mVec3(0.0f); // the held point, body axes from the body position
     bool m_bConstrainRotation = false;
+    mVec3 m_axis = mVec3(0.0f, 0.0f, 1.0f); // the reference direction, and the body axis compared with it
+    float m_fMaxAngle = 45.0f; // degrees
 };
 
 extern template class cReflected<eBodyWorldConstraintConfig, ePhysicsConstraintConfig>;

@@ -28,9 +28,6 @@ public:
     // The template, the model, the collider array and the collider index.
     eKeyframedController& operator=(const eKeyframedController&) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the cBase part first; then the collider array becomes the model's.
     void Reset(cMemPool* pool, bool full) override;
 

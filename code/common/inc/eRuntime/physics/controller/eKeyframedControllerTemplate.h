@@ -17,11 +17,8 @@ public:
     using cReflected::cReflected;
 
     // "General" (after the base's): "Body properties", the body configurations.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Its own block holds the base's alone.
+    static const cFields& Fields();
 
     // Nothing: keyframed bodies take no values from the mesh.
     void SetMesh(cHandleT<eMesh> mesh) override;

@@ -24,10 +24,6 @@ public:
     // The template and the model; the owner stays.
     ePhysicsController& operator=(const ePhysicsController&) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The body argument of the operations below indexes the controller's bodies (the
     // sub-object index a body holds); single-body controllers take 0. Callers keep it in range.
 

@@ -18,8 +18,35 @@ public:
     using ePhysicsNamedConfig::ePhysicsNamedConfig;
 
 protected:
-    // An old block's collision mask goes to the owning template while it keeps its default.
-    void TakeOldCollisionMask(uint32_t mask) const;
+    // The collision mask an old block of a derived class stores, until the derived OnRead
+    // hands it on (TakeOldCollisionMask); newer blocks store none.
+    struct eOldCollisionMask {
+        uint32_t mask = 0;
+        bool pending = false; // read and not yet handed on
+
+        void Read(cReadBlock& block)
+        {
+            block.Read(mask);
+            pending = true;
+        }
+        void Write(cWriteBlock& /*block*/) const {}
+    };
+    // The row of a derived block whose versions before kNoMaskVersion store the mask.
+    template <unsigned int kNoMaskVersion>
+    static bool ReadOldCollisionMask(eOldCollisionMask& old, cReadBlock& block)
+    {
+        if (block.GetVersion() < kNoMaskVersion) {
+            old.Read(block);
+        } else {
+            old.pending = false;
+        }
+        return true;
+    }
+    // For the derived OnRead: a mask just read goes to the owning template while that
+    // keeps its default. OnRead runs for every class level below, so it is taken once.
+    void TakeOldCollisionMask();
+
+    eOldCollisionMask m_oldCollisionMask; // not stored
 };
 
 extern template class cReflected<ePhysicsControllerConfig, cBase>;

@@ -35,13 +35,11 @@ public:
 
     // "General", empty: the derived templates expose the lists and the mask.
     static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 5; lists an older block lacks keep what they held. Version 1's single
-    // body name goes to the first body configuration (dropped, logged, without one).
-    // Another version is skipped and gives false with the template as it was; a list that
-    // fails to read leaves all three lists empty and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The three lists and the mask, stored in that order. Versions 1 to 5 are read; lists
+    // an older block lacks keep what they held. Version 1's single body name goes to the
+    // first body configuration (dropped, logged, without one). A list that fails to read
+    // leaves all three lists empty and fails the read.
+    static const cFields& Fields();
 
     // The mesh whose colliders the body configurations are matched against.
     virtual void SetMesh(cHandleT<eMesh> mesh) = 0;
@@ -71,15 +69,14 @@ protected:
     void StoreMesh(const cHandleT<eMesh>& mesh) { m_mesh = mesh; }
 
 private:
-    bool ReadLists(cReadBlock& block);
     // A controller of tmpl's instance type bound to tmpl and model; null, logged, when the
     // type makes none.
     static ePhysicsController* NewInstance(cMemPool* pool, eDynamicModel* model, const ePhysicsControllerTemplate& tmpl);
 
     cBaseArrayT<ePhysicsControllerConfig> m_bodyConfigs;
-    cBaseArrayT<ePhysicsConstraintConfig> m_constraintConfigs;
-    cBaseArrayT<ePhysicsMotorConfig> m_motorConfigs;
-    uint32_t m_collisionMask = kDefaultCollisionMask;
+    cBaseArrayT<ePhysicsConstraintConfig> m_constraintConfigs; // stored since version 3
+    cBaseArrayT<ePhysicsMotorConfig> m_motorConfigs; // stored since version 4
+    uint32_t m_collisionMask = kDefaultCollisionMask; // stored since version 5
     cHandleT<eMesh> m_mesh; // not stored
 };
 

@@ -3,10 +3,10 @@
 // ePhysicsNamedConfig<T>: what the three kinds of physics configuration (a body, a
 // constraint, a motor) share: one name, edited under "General" as T's kNameProperty with
 // T's kNameDescription, copied out by GetName, and stored in a block of its own. T states
-// its registration in kTypeInfo as every reflected class does. Owned by its controller
-// template; loaded on the loader thread, read on the main thread.
+// its registration in kTypeInfo as every reflected class does; its source instantiates the
+// table (ePhysicsNamedConfigFields.h beside the sources). Owned by its controller template;
+// loaded on the loader thread, read on the main thread.
 
-#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
@@ -21,29 +21,17 @@ public:
     // The name; the owner stays.
     ePhysicsNamedConfig& operator=(const ePhysicsNamedConfig&) = default;
 
-    static const cPropertyGroup* Properties();
+    // "General": the name, stored alone.
+    static const cFields& Fields();
 
     const cName& GetConfigName() const { return m_name; }
     void SetConfigName(const cName& name) { m_name = name; }
     // out holds the name; nothing for null.
     void GetName(char* out) const override;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false with the name as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
-
 private:
     cName m_name;
 };
-
-template <class T>
-const cPropertyGroup* ePhysicsNamedConfig<T>::Properties()
-{
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&ePhysicsNamedConfig::m_name>(cPropertyKind_Name, T::kNameProperty, T::kNameDescription),
-    });
-    return &s_general;
-}
 
 template <class T>
 void ePhysicsNamedConfig<T>::GetName(char* out) const
@@ -51,19 +39,4 @@ void ePhysicsNamedConfig<T>::GetName(char* out) const
     if (out != nullptr) {
         cStrCopy(out, m_name.Get(), cName::kTextSize);
     }
-}
-
-template <class T>
-void ePhysicsNamedConfig<T>::Write(cFile& file) const
-{
-    this->WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_name.Write(block); });
-}
-
-template <class T>
-bool ePhysicsNamedConfig<T>::Read(cFile& file, cMemPool* pool)
-{
-    return this->ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_name.Read(block);
-        return true;
-    });
 }

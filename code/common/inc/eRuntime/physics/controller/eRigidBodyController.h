@@ -16,10 +16,6 @@ public:
 
     using cReflected::cReflected;
 
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // Takes the single body over and joins the world; nothing for another model.
     void Activate(eDynamicModel* model) override;
     // Hands the body back to the model and leaves the world.

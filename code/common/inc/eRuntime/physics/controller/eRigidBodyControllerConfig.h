@@ -13,10 +13,6 @@ public:
     static constexpr unsigned int kVersion = 1; // of its own block around the base's, the only one read
 
     using cReflected::cReflected;
-
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<eRigidBodyControllerConfig, eSimulatedControllerConfig>;

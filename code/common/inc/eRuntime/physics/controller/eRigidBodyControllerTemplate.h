@@ -17,11 +17,12 @@ public:
     using cReflected::cReflected;
 
     // "General" (after the base's): "Body properties", "Body constraints", "Body motors".
-    static const cPropertyGroup* Properties();
+    // Its own block holds the base's alone.
+    static const cFields& Fields();
 
-    void Write(cFile& file) const override;
     // Versions 1 and 2, with the base's block accepted; version 1 first gets one new body
-    // configuration for the old values to go to. Another version is skipped and gives false.
+    // configuration for the old values to go to, before the base's block is read, which
+    // is why this class reads its block itself. Another version is skipped and gives false.
     bool Read(cFile& file, cMemPool* pool) override;
 
     // eRigidBodyController.

@@ -18,10 +18,6 @@ public:
     using cReflected::cReflected;
     eSimpleMotor& operator=(const eSimpleMotor&) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only, and the base's block must be accepted; else skipped, false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // Always true. Nothing while inactive, before Initialize or when the configured body
     // index names no sub-object with a body. The torque drives the spin about the axis
     // towards the maximum velocity times dt and damps the spin about other axes; without a

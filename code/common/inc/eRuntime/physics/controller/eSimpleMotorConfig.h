@@ -18,12 +18,8 @@ public:
     using cReflected::cReflected;
     eSimpleMotorConfig& operator=(const eSimpleMotorConfig&) = default;
 
-    // "General", after the base's.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 3; another is skipped and gives false with the config as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General", after the base's. Versions 1 to 3 are read.
+    static const cFields& Fields();
 
     // eSimpleMotor.
     const cType* GetInstanceType() const override;
@@ -43,12 +39,12 @@ public:
     bool HasAcceleration() const { return !m_bNoAcceleration; }
 
 private:
+    int m_nBodyIndex = 0; // the controller's sub-object driven
     mVec3 m_axis = mVec3(0.0f, 0.0f, 1.0f); // body axes
     float m_fMaxVelocity = 45.0f; // the spin the motor drives towards is this times the sub-step
     float m_fAcceleration = 0.1f; // torque along the axis from rest
-    int m_nBodyIndex = 0; // the controller's sub-object driven
-    bool m_bInitiallyActive = true;
-    bool m_bNoAcceleration = false; // sets the spin instead of applying a torque
+    bool m_bInitiallyActive = true; // stored since version 2
+    bool m_bNoAcceleration = false; // sets the spin instead of applying a torque; stored since version 3
 };
 
 extern template class cReflected<eSimpleMotorConfig, ePhysicsMotorConfig>;

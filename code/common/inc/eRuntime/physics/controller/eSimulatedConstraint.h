@@ -20,10 +20,6 @@ public:
     eSimulatedConstraint(const eSimulatedConstraint&) = delete;
     eSimulatedConstraint& operator=(const eSimulatedConstraint&) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // One sub-step of dt seconds; false when the constraint did not act.
     virtual bool Apply(float dt) = 0;
     // Binds the constraint to config and to the controller whose body it holds.

@@ -36,12 +36,13 @@ public:
     // The name, the eight floats, the flags and the derived inverse mass and inertia.
     eSimulatedControllerConfig& operator=(const eSimulatedControllerConfig&) = default;
 
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 7 (older forms fill what they lack with the defaults); another version
-    // is skipped and gives false with the config as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" (after the name): "Flags"; "Movement Properties"; "Fluid Properties".
+    // Stored: the eight floats, then the flags. Versions 1 to 7 are read (older forms fill
+    // what they lack with the defaults); before 7 a collision mask precedes the flags, and
+    // before 6 the flags are booleans in the order they were added.
+    static const cFields& Fields();
+    // An old block's mask becomes the owning template's default while that is still 1.
+    bool OnRead(unsigned int version);
 
     void SetFlag(int bits, bool on);
     // True when any of bits is set.
@@ -76,17 +77,15 @@ public:
     void SetInvMassAndInertia(float invMass, const mVec3& invInertia);
 
 private:
-    void ReadFields(cReadBlock& block);
-
+    uint32_t m_flags = 0; // eSimulatedControllerConfigFlag bits
     float m_fMass = 1.0f; // kg
     float m_fLinearDamping = 1.0f; // factor per sub-step out of fluid; 1 keeps the speed
     float m_fAngularDamping = 1.0f;
-    float m_fLinearDampingInFluid = 0.98f;
-    float m_fAngularDampingInFluid = 0.96f;
+    float m_fLinearDampingInFluid = 0.98f; // stored since version 4
+    float m_fAngularDampingInFluid = 0.96f; // stored since version 4
     float m_fFluidDrag = 0.25f; // all directions, or horizontal when drag is separated
-    float m_fFluidDragZ = 0.25f; // vertical, when drag is separated
+    float m_fFluidDragZ = 0.25f; // vertical, when drag is separated; stored since version 4
     float m_fBuoyancy = 1.3f; // 1 floats neutrally
-    uint32_t m_flags = 0; // eSimulatedControllerConfigFlag bits
     float m_fInvMass = 0.0f; // 1/kg; not stored
     mVec3 m_invInertia = mVec3(0.0f); // body axes; not stored
 };

@@ -21,13 +21,13 @@ public:
     // The base's part and the gravity scale.
     eSimulatedControllerTemplate& operator=(const eSimulatedControllerTemplate&) = default;
 
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 5 and 6, with the base's block accepted; a version-5 block's body values go
-    // to the first body configuration (dropped, logged, without one). Another version is
-    // skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" (after the base's): "Default Collision Mask", "Gravity Scale". Versions 5
+    // and 6 are read; a version-5 block holds the first body's values and the mask instead.
+    static const cFields& Fields();
+    // A version-5 block's values go to the first body configuration (dropped, logged,
+    // without one), its gravity scale and mask to the template; once, though OnRead runs
+    // for every class level below.
+    bool OnRead(unsigned int version);
 
     // Stores the mesh and derives every body config's inverse mass and inertia from the
     // collision shape named like its collider: zero without a loaded mesh or a shape, for a
@@ -42,9 +42,24 @@ public:
     static void DeriveInvMass(eSimulatedControllerConfig* config, const eShape* shape);
 
 private:
-    void ReadOldBodyValues(cReadBlock& block);
+    // What a version-5 block stores after the base's block, in its order.
+    struct eOldBodyValues {
+        float mass = 0.0f; // kg
+        float linearDamping = 0.0f;
+        float angularDamping = 0.0f;
+        float gravityScale = 0.0f;
+        float fluidDrag = 0.0f;
+        float buoyancy = 0.0f;
+        uint32_t collisionMask = 0;
+        bool pending = false; // read and not yet handed on by OnRead
 
-    float m_fGravityScale = 1.0f; // factor on the weight of every body
+        void Read(cReadBlock& block);
+        void Write(cWriteBlock& /*block*/) const {} // newer blocks store none
+    };
+    static bool ReadOldBodyValues(eOldBodyValues& values, cReadBlock& block);
+
+    float m_fGravityScale = 1.0f; // factor on the weight of every body; stored since version 6
+    eOldBodyValues m_oldBodyValues; // the last version-5 block's; not stored
 };
 
 extern template class cReflected<eSimulatedControllerTemplate, ePhysicsControllerTemplate>;

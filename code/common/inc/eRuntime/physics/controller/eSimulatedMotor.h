@@ -24,10 +24,6 @@ public:
     // The configuration and the active flag. A copy is in no ring: the ring links stay.
     eSimulatedMotor& operator=(const eSimulatedMotor& other);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // One sub-step of dt seconds; nothing while the motor is inactive.
     virtual bool Apply(float dt) = 0;
     // Binds the motor to config and to the controller whose body it drives.

@@ -50,9 +50,6 @@ public:
     // The orientation the last frame computation gave.
     const mVec3& GetHPR() const { return m_hpr; }
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The base update; counts the time off the ground; keeps the desired pitch and roll at 0
     // unless the template allows pitching or the physics biped walks on walls.
     void Update(cTimeValue step) override;

@@ -18,10 +18,8 @@ public:
     bool AllowsPitchChange() const { return m_bAllowPitchChange; }
     void SetAllowPitchChange(bool allow) { m_bAllowPitchChange = allow; }
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General": "Allow Pitch Change", under the creature template's group.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
 private:
     bool m_bAllowPitchChange = false; // "Allow Pitch Change"

@@ -14,8 +14,6 @@ public:
 
     using cReflected::cReflected;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty, under the controller template's group.
     static const cPropertyGroup* Properties();
 };

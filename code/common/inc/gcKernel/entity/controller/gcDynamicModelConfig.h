@@ -16,11 +16,9 @@ public:
 
     // gcDynamicModelController.
     const cType* GetControllerType() const override;
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General": "Geom Template", accepting eDynamicModelTemplate.
-    static const cPropertyGroup* Properties();
+    // Its own block stores nothing.
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcDynamicModelConfig, gcEntityGeomConfig>;

@@ -16,10 +16,6 @@ public:
     explicit gcDynamicModelController(cBase* owner) : cReflected(owner) {}
     gcDynamicModelController& operator=(const gcDynamicModelController& source) = default;
 
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // eGeom::SetScale on the model, when there is one; axisBits of eGeom::kGeomScaleAxes.
     void SetScale(float scale, unsigned int axisBits);
 

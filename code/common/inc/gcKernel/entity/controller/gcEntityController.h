@@ -19,6 +19,7 @@
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
@@ -86,8 +87,6 @@ public:
     // controller, with no state otherwise; the common state takes the model's rotation; the
     // attack record follows the template's attack sets.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // Animation configs and attacks of a pool about to go are forgotten (logged).
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 

@@ -11,8 +11,8 @@
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
 
@@ -77,11 +77,9 @@ public:
     // The High Level machine's name when it resolves, else the Low Level handle's.
     void GetName(char* out) const override;
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    static const cPropertyGroup* Properties();
+    // "General": "State Machines", "Animation Sets", "Attack Sets" and the three dampenings;
+    // stored and visited in declaration order.
+    static const cFields& Fields();
 
 protected:
     uint32_t m_nFlags = 0; // gcFlags, fixed by each template class
@@ -93,15 +91,6 @@ private:
     // be made.
     static gcEntityController* NewController(cMemPool* pool, gcEntity* entity,
                                              const gcEntityControllerTemplate& entityTemplate);
-    bool ReadFields(cReadBlock& block);
-    void VisitSets(cBaseArray& sets, unsigned int mask, cVisitFunc visit, void* context, unsigned int flags);
-    // The editor's view of the set array M: set index (null outside), a new set, the count.
-    template <auto M>
-    cBase* GetSet(int index) const;
-    template <auto M>
-    void SetSet(int index, cBase* set);
-    template <auto M>
-    int GetSetCount() const;
 
     cBaseArrayT<gcEntityAnimationConfigSet> m_animationSets {this};
     cHandleT<gcStateMachine> m_hStateMachines[kNumStateMachines];

@@ -12,8 +12,8 @@
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "cFoundation/text/cName.h"
 #include "mAlgebra/mVec3.h"
@@ -32,13 +32,9 @@ public:
 
     // The template's name ("<none>"), with " [Controllable]" when controllable.
     void GetName(char* out) const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The geometry template.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "General": "Geom Template", "Controllable", "Attach Node", "Start Delay", "Offset", "HPR".
-    static const cPropertyGroup* Properties();
+    // "General": "Geom Template", "Controllable", "Attach Node", "Start Delay", "Offset", "HPR";
+    // stored template, node, delay, offset, HPR, controllable; the template is visited.
+    static const cFields& Fields();
 
     const cHandle& GetGeomTemplate() const { return m_hGeomTemplate; }
     void SetGeomTemplate(const cHandle& geomTemplate) { m_hGeomTemplate = geomTemplate; }

@@ -13,9 +13,6 @@ public:
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
     using cReflected::cReflected;
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcFlyingControllerTemplate, gcCreatureControllerTemplate>;

@@ -31,19 +31,19 @@ public:
 
     // gcGeomCurveController.
     const cType* GetControllerType() const override;
-    void Write(cFile& file) const override;
-    // Version 4 only; another is skipped and gives false. The event's and the override's own
-    // results do not count. A list of entities the block cannot hold gives false, logged,
-    // with the curve's own settings back at their initial values.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's, then the event, the override parameters, the surface parameter's
-    // enumeration and each entity to ignore.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
     // "General": "Geom Template", "Generate collide events", "Number of segements", "Surface
     // Mask To Hit", "OnCollide", "Override Parameters", "Generate Surface Touch", "Surface
-    // Parameter", "Ignore Entities".
-    static const cPropertyGroup* Properties();
+    // Parameter", "Ignore Entities"; stored in declaration order (version 4 only). The
+    // event's, the override's and the surface parameter's own read results do not count; a
+    // list of entities the block cannot hold fails the read.
+    static const cFields& Fields();
+    // The table's read; a block that failed leaves the curve's own settings at their
+    // initial values.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The table's references (the event, the override parameters, the surface parameter's
+    // enumeration), then each entity to ignore.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
 
     bool GetCollideEvents() const { return m_bCollideEvents; }
     void SetCollideEvents(bool on) { m_bCollideEvents = on; }

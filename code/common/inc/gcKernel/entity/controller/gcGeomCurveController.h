@@ -21,10 +21,6 @@ public:
     explicit gcGeomCurveController(cBase* owner) : cReflected(owner) {}
     gcGeomCurveController& operator=(const gcGeomCurveController& source) = default;
 
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // See gcSubGeomTarget: false when the node is refused. Taken, the curve's end waits for
     // the new target.
     bool SetTargetEntityNode(const cHandleT<gcEntity>& entity, const cName& node);

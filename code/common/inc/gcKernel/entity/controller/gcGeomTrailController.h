@@ -12,10 +12,6 @@ public:
 
     explicit gcGeomTrailController(cBase* owner) : cReflected(owner) {}
     gcGeomTrailController& operator=(const gcGeomTrailController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcGeomTrailController, gcSubGeomController>;

@@ -30,11 +30,9 @@ public:
     // that entry exists.
     static bool IsLookAtValid(const eDynamicModelTemplate* modelTemplate, int index);
 
-    // "Controller" as one signed byte.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    // "General": "Controller", chosen among the look-at names of the entity template's mesh.
-    static const cPropertyGroup* Properties();
+    // "General": "Controller", chosen among the look-at names of the entity template's mesh;
+    // stored as one signed byte.
+    static const cFields& Fields();
 
 private:
     // The look-at node names of the mesh of the owning entity template's model, each into

@@ -14,9 +14,6 @@ public:
 
     using cReflected::cReflected;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The next animation; then, for an entity without a parent, the frame computation (with
     // the height eased toward a path followed with "Offset Height") handed to the physics biped.
     void Move(cTimeValue step) override;

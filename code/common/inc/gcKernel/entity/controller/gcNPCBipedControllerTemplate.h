@@ -13,13 +13,14 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCBipedControllerTemplate",
         .friendlyName = "NPC Biped Controller Template", .id = 256};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
+    static constexpr unsigned int kOldestVersion = kVersion; // not the biped level's oldest
 
     explicit gcNPCBipedControllerTemplate(cBase* owner);
 
     const cType* GetControllerType() const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // m_nNPCValue, stored and not shown.
+    static const cFields& Fields();
 
 private:
     uint32_t m_nNPCValue = 1; // stored, read by no code

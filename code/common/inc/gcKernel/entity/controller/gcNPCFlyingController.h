@@ -24,9 +24,6 @@ public:
     // The orientation the last frame computation gave.
     const mVec3& GetHPR() const { return m_hpr; }
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The next animation; then, for an entity without a parent, the frame computation (with
     // the height eased toward a path followed with "Offset Height") becomes the entity's
     // frame, and the nav-mesh position stays current while the entity is bound to the mesh.

@@ -19,8 +19,8 @@ public:
 
     const cType* GetControllerType() const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // m_nNPCValue, stored and not shown.
+    static const cFields& Fields();
 
 private:
     uint32_t m_nNPCValue = 1; // stored, read by no code

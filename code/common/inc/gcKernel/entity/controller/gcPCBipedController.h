@@ -15,9 +15,6 @@ public:
 
     using cReflected::cReflected;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The next animation; then, for an entity without a parent, the frame computation handed
     // to the physics biped with the animation's "Disable Gravity" and "Disable Collision".
     void Move(cTimeValue step) override;

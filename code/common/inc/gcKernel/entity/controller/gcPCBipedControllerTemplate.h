@@ -16,8 +16,6 @@ public:
 
     const cType* GetControllerType() const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty, under the biped template's group.
     static const cPropertyGroup* Properties();
 };

@@ -58,8 +58,6 @@ public:
     // Disabled with "StateMachineEnter" pending; the state machine restarts from the
     // template's with no initial state.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // The state machine's timer and "StateUpdate", on the machine that controls the entity.
     virtual void Update(cTimeValue step);
     virtual void PostUpdateFinal() {}

@@ -9,8 +9,8 @@
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcEntity;
 class gcPartialEntityController;
@@ -39,13 +39,9 @@ public:
 
     // The "Name" entry's text; the base's name while the entry does not resolve.
     void GetName(char* out) const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The name's enumeration and the state machine.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "General": "Name", "State Machine".
-    static const cPropertyGroup* Properties();
+    // "General": "Name", "State Machine"; both stored, and visited: the name's enumeration
+    // and the state machine.
+    static const cFields& Fields();
 
 private:
     gcEnumEntryRef m_name; // "Name"

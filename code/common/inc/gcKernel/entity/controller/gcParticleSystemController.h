@@ -16,10 +16,6 @@ public:
     explicit gcParticleSystemController(cBase* owner) : cReflected(owner) {}
     gcParticleSystemController& operator=(const gcParticleSystemController& source) = default;
 
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // See gcSubGeomTarget: false when the node is refused.
     bool SetTargetEntityNode(const cHandleT<gcEntity>& entity, const cName& node)
     {

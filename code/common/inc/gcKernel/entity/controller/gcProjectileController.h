@@ -28,9 +28,6 @@ public:
 
     explicit gcProjectileController(cBase* owner) : cReflected(owner) {}
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // One step of flight of an entity without a parent; a resting one stays where it is.
     void Move(cTimeValue step) override;
 

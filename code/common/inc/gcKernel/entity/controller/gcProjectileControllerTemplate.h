@@ -44,22 +44,16 @@ public:
     const cBitmask& GetSurfaceMask() const { return m_surfaceMask; }
     bool HitsSoftSurfaces() const { return m_bHitSoft; }
 
-    // Version 12.
-    void Write(cFile& file) const override;
-    // Versions 10 to 12; before 12 the surface mask is the owning entity template's layer
-    // mask, before 11 soft surfaces are not hit.
-    bool Read(cFile& file, cMemPool* pool) override;
     // "Projectile Controller": "Surface Mask To Hit", "Gravity Scale", "Restitution",
     // "Flags", "Attractor Influence", "Attractor Max Speed", "Radius" (with sphere
-    // collision), "Hit Soft surfaces".
-    static const cPropertyGroup* Properties();
+    // collision), "Hit Soft surfaces"; stored mask first, then the flags and the floats.
+    static const cFields& Fields();
+    // Blocks of versions 10 to 12 are read; before 12 the surface mask is the owning entity
+    // template's layer mask, before 11 soft surfaces are not hit.
+    bool OnRead(unsigned int version);
 
 private:
-    // The 32-bit words every version stores: the mask, the flags and five floats.
-    static constexpr unsigned int kStoredWords = 7;
-
     bool UsesSphereCollision() const { return GetFlag(kUseSphereCollision); }
-    bool ReadFields(cReadBlock& block);
 
     uint32_t m_nProjectileFlags = 0; // gcFlags
     float m_fGravityScale = 0.0f;

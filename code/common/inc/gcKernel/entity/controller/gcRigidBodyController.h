@@ -18,9 +18,6 @@ public:
 
     explicit gcRigidBodyController(cBase* owner) : cReflected(owner) {}
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The next animation; without a parent, the body's gravity follows the animation's
     // "Disable Gravity", and an animation that forces root motion steers the body toward
     // the frame it gives.

@@ -15,8 +15,6 @@ public:
     explicit gcRigidBodyControllerTemplate(cBase* owner);
 
     const cType* GetControllerType() const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty.
     static const cPropertyGroup* Properties();
 };

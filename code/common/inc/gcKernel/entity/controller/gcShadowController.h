@@ -12,10 +12,6 @@ public:
 
     explicit gcShadowController(cBase* owner) : cReflected(owner) {}
     gcShadowController& operator=(const gcShadowController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcShadowController, gcSubGeomController>;

@@ -17,9 +17,6 @@ public:
 
     explicit gcSimpleController(cBase* owner) : cReflected(owner) {}
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The next animation; without a parent, the frame of the base frame computation (eased
     // to the path's height when asked) is applied.
     void Move(cTimeValue step) override;

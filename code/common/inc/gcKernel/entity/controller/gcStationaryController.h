@@ -14,9 +14,6 @@ public:
 
     explicit gcStationaryController(cBase* owner) : cReflected(owner) {}
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The next animation only.
     void Move(cTimeValue step) override;
 };

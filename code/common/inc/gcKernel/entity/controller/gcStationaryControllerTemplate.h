@@ -6,7 +6,8 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcStationaryControllerTemplate : public cReflected<gcStationaryControllerTemplate, gcEntityControllerTemplate> {
+class gcStationaryControllerTemplate
+    : public cReflected<gcStationaryControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStationaryControllerTemplate",
         .friendlyName = "Stationary Controller Template", .id = 258};
@@ -15,8 +16,6 @@ public:
     explicit gcStationaryControllerTemplate(cBase* owner);
 
     const cType* GetControllerType() const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty.
     static const cPropertyGroup* Properties();
 };

@@ -38,10 +38,6 @@ public:
     // fixed update steps fit in fadeTime.
     void SetOpacity(float opacity, cTimeValue fadeTime);
 
-    // No state is stored: the block holds the base's only.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The geometry's own update, one step of the fade, and the opacity applied to it.
     virtual void Update(cTimeValue step);
     // The fade: its step, then the target while it runs, else the opacity.

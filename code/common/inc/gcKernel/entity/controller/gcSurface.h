@@ -10,6 +10,8 @@
 
 #include "eRuntime/collision/eSurface.h"
 
+#include "cFoundation/object/cReflected.h"
+
 #include <cstdint>
 
 class cEnum;
@@ -41,15 +43,10 @@ public:
     gcEvent& GetOnTouchedProjectile() { return m_onTouchedProjectile; }
     gcEvent& GetOnTouchedRigidBody() { return m_onTouchedRigidBody; }
 
-    // Version 5: the engine surface, then the five events.
-    void Write(cFile& file) const override;
-    // Versions 2 to 5; the events an older block lacks keep their defaults. Another version,
-    // a failing engine part or a failing event is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "General": "Flags"; "Events" (returned): the five events.
-    static const cPropertyGroup* Properties();
+    // "General": "Flags"; "Events" (returned): the five events, stored and visited in that
+    // order after the engine surface. Blocks of versions 2 to 5 are read; the events an older
+    // block lacks keep their defaults; a failing event fails the read.
+    static const cFields& Fields();
 
 private:
     gcEvent m_onTouched {this, "OnTouched"};

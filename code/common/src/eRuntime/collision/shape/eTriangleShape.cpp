@@ -23,16 +23,6 @@ void eTriangleShape::SetVertices(const mVec3& p0, const mVec3& p1, const mVec3& 
     m_vertices[2] = p2;
 }
 
-void eTriangleShape::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eTriangleShape::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 bool eTriangleShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
                              float* outDistance) const
 {

@@ -98,16 +98,6 @@ struct eBipedController::eSweep {
     }
 };
 
-void eBipedController::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eBipedController::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eBipedController::Reset(cMemPool* pool, bool full)
 {
     if (full) {

@@ -1,43 +1,31 @@
 #include "eRuntime/physics/controller/eBipedControllerConfig.h"
 
-#include "cFoundation/io/cReadBlock.h"
-
-#include <cstdint>
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eBipedControllerConfig, ePhysicsControllerConfig>;
 
 namespace {
 
-constexpr unsigned int kMassVersion = 3;
-constexpr unsigned int kNoMaskVersion = 4;
+constexpr unsigned int kBipedMassVersion = 3;
+constexpr unsigned int kBipedNoMaskVersion = 4;
 
 } // namespace
 
-const cPropertyGroup* eBipedControllerConfig::Properties()
+const cFields& eBipedControllerConfig::Fields()
 {
     using C = eBipedControllerConfig;
-    static const cPropertyTable s_general("General", ePhysicsControllerConfig::Properties(), {
-        cPropertyDesc::Field<&C::m_fMass>(cPropertyKind_Float, "Mass", "Mass of the biped.").Range(0.0, 10000.0, 2),
+    static const cFieldTable<2> s_fields("General", ePhysicsControllerConfig::Properties(), {
+        cField<&C::m_oldCollisionMask>()
+            .ReadBy<&C::ReadOldCollisionMask<kBipedNoMaskVersion>>(),
+        cField<&C::m_fMass>(cPropertyKind_Float, "Mass", "Mass of the biped.")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 10000.0, 2); })
+            .Since(kBipedMassVersion),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void eBipedControllerConfig::Write(cFile& file) const
+bool eBipedControllerConfig::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fMass); });
-}
-
-bool eBipedControllerConfig::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (block.GetVersion() < kNoMaskVersion) {
-            uint32_t mask = 0;
-            block.Read(mask);
-            TakeOldCollisionMask(mask);
-        }
-        if (block.GetVersion() >= kMassVersion) {
-            block.Read(m_fMass);
-        }
-        return true;
-    });
+    TakeOldCollisionMask();
+    return true;
 }

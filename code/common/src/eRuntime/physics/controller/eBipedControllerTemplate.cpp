@@ -3,7 +3,7 @@
 #include "eRuntime/physics/controller/eBipedController.h"
 #include "eRuntime/physics/controller/eBipedControllerConfig.h"
 
-#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eBipedControllerTemplate, ePhysicsControllerTemplate>;
 
@@ -14,40 +14,25 @@ constexpr int kBodyListOption = 1;
 
 } // namespace
 
-const cPropertyGroup* eBipedControllerTemplate::Properties()
+const cFields& eBipedControllerTemplate::Fields()
 {
     using T = eBipedControllerTemplate;
-    static const cPropertyTable s_general("General", ePhysicsControllerTemplate::Properties(), {
-        cPropertyDesc::ListAccessors<nullptr, &T::GetBodyConfig, &T::GetNumBodyConfigs>(
+    static const cFieldTable<4> s_fields("General", ePhysicsControllerTemplate::Properties(), {
+        cProperty(cPropertyDesc::ListAccessors<nullptr, &T::GetBodyConfig, &T::GetNumBodyConfigs>(
             cPropertyKind_SubObject, "Body properties", "List of rigid body properties", kMaxEditedBodies)
-            .Accepts(eBipedControllerConfig::Type(), kBodyListOption),
-        cPropertyDesc::Accessors<&T::SetCollisionMask, &T::GetCollisionMask>(cPropertyKind_Bitmask,
+                      .Accepts(eBipedControllerConfig::Type(), kBodyListOption)),
+        cProperty(cPropertyDesc::Accessors<&T::SetCollisionMask, &T::GetCollisionMask>(cPropertyKind_Bitmask,
             "Default Collision Mask", "Collision mask the defines what objects are hit.")
-            .BitCount(32),
-        cPropertyDesc::Field<&T::m_fMaxSlope>(cPropertyKind_Float, "Max Slope", "Maximum slope the biped can walk on")
-            .Range(0.0, 90.0, 2),
-        cPropertyDesc::Field<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
+                      .BitCount(32)),
+        cField<&T::m_fMaxSlope>(cPropertyKind_Float, "Max Slope", "Maximum slope the biped can walk on")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 90.0, 2); })
+            .StoredAt(1),
+        cField<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
             "How much to increase the effect of gravity for this object")
-            .Range(0.1, 10.0, 2),
+            .Shown([](cPropertyDesc& d) { d.Range(0.1, 10.0, 2); })
+            .StoredAt(0),
     });
-    return &s_general;
-}
-
-void eBipedControllerTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fGravityScale);
-        block.Write(m_fMaxSlope);
-    });
-}
-
-bool eBipedControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_fGravityScale);
-        block.Read(m_fMaxSlope);
-        return true;
-    });
+    return s_fields;
 }
 
 void eBipedControllerTemplate::SetMesh(cHandleT<eMesh> /*mesh*/)

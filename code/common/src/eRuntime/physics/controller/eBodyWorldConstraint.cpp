@@ -29,16 +29,6 @@ float BeyondAllowance(float error, float allowed)
 
 } // namespace
 
-void eBodyWorldConstraint::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eBodyWorldConstraint::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eBodyWorldConstraint::Initialize(const ePhysicsConstraintConfig* config, eSimulatedController* controller)
 {
     m_pConfig = nullptr;

@@ -25,16 +25,6 @@ mVec3 ToWorldAxes(const mVec3& angular, const mOCS& frame)
 
 } // namespace
 
-void eKeyframedController::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eKeyframedController::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eKeyframedController::Reset(cMemPool* pool, bool full)
 {
     if (full) {

@@ -3,32 +3,24 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eKeyframedControllerTemplate, ePhysicsControllerTemplate>;
 
-const cPropertyGroup* eKeyframedControllerTemplate::Properties()
+const cFields& eKeyframedControllerTemplate::Fields()
 {
-    static const cPropertyTable s_general("General", ePhysicsControllerTemplate::Properties(), {
-        cPropertyDesc::ListAccessors<nullptr, &eKeyframedControllerTemplate::GetBodyConfig,
-                                     &eKeyframedControllerTemplate::GetNumBodyConfigs>(
+    using T = eKeyframedControllerTemplate;
+    static const cFieldTable<1> s_fields("General", ePhysicsControllerTemplate::Properties(), {
+        cProperty(cPropertyDesc::ListAccessors<nullptr, &T::GetBodyConfig, &T::GetNumBodyConfigs>(
             cPropertyKind_SubObject, "Body properties", "List of keyframed properties", kMaxEditedBodies)
-            .Accepts(eKeyframedControllerConfig::Type(), 1),
+                      .Accepts(eKeyframedControllerConfig::Type(), 1)),
     });
-    return &s_general;
+    return s_fields;
 }
 
 cBase* eKeyframedControllerTemplate::GetBodyConfig(int index) const
 {
     return const_cast<ePhysicsControllerConfig*>(GetBodyConfigs().Get(index));
-}
-
-void eKeyframedControllerTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eKeyframedControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
 }
 
 void eKeyframedControllerTemplate::SetMesh(cHandleT<eMesh> /*mesh*/)

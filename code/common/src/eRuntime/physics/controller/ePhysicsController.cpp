@@ -2,16 +2,6 @@
 
 template class cReflected<ePhysicsController, cBase>;
 
-void ePhysicsController::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool ePhysicsController::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void ePhysicsController::ApplyUnembedImpulse(int /*body*/, const mVec3& /*velocity*/)
 {
 }

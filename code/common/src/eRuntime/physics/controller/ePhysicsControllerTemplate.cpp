@@ -3,6 +3,7 @@
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<ePhysicsControllerTemplate, cBase>;
@@ -14,6 +15,37 @@ constexpr unsigned int kBodyListVersion = 2;
 constexpr unsigned int kConstraintListVersion = 3;
 constexpr unsigned int kMotorListVersion = 4;
 constexpr unsigned int kCollisionMaskVersion = 5;
+
+// One of the template's lists; one that fails leaves all three empty.
+template <class T>
+bool ReadConfigList(cBaseArrayT<T>& list, cReadBlock& block)
+{
+    if (list.Read(block)) {
+        return true;
+    }
+    auto* const tmpl = static_cast<ePhysicsControllerTemplate*>(list.GetOwner());
+    tmpl->GetBodyConfigs().RemoveAll();
+    tmpl->GetConstraintConfigs().RemoveAll();
+    tmpl->GetMotorConfigs().RemoveAll();
+    return false;
+}
+
+// The body list, or the single body name of a version-1 block, which names the first body.
+bool ReadBodyConfigs(cBaseArrayT<ePhysicsControllerConfig>& configs, cReadBlock& block)
+{
+    if (block.GetVersion() >= kBodyListVersion) {
+        return ReadConfigList(configs, block);
+    }
+    cName name;
+    name.Read(block);
+    if (configs.GetSize() > 0 && configs[0] != nullptr) {
+        configs[0]->SetConfigName(name);
+    } else {
+        cLogWarn_("ePhysicsControllerTemplate: no body configuration takes the body name [%s] of [%s].", name.Get(),
+            block.GetFile().GetFilename());
+    }
+    return true;
+}
 
 } // namespace
 
@@ -28,54 +60,18 @@ const cPropertyGroup* ePhysicsControllerTemplate::Properties()
     return &s_general;
 }
 
-void ePhysicsControllerTemplate::Write(cFile& file) const
+const cFields& ePhysicsControllerTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_bodyConfigs.Write(block);
-        m_constraintConfigs.Write(block);
-        m_motorConfigs.Write(block);
-        block.Write(m_collisionMask);
+    using T = ePhysicsControllerTemplate;
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cField<&T::m_bodyConfigs>().ReadBy<&ReadBodyConfigs>(),
+        cField<&T::m_constraintConfigs>()
+            .Since(kConstraintListVersion)
+            .ReadBy<&ReadConfigList<ePhysicsConstraintConfig>>(),
+        cField<&T::m_motorConfigs>().Since(kMotorListVersion).ReadBy<&ReadConfigList<ePhysicsMotorConfig>>(),
+        cField<&T::m_collisionMask>().Since(kCollisionMaskVersion),
     });
-}
-
-bool ePhysicsControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (ReadLists(block)) {
-            return true;
-        }
-        m_bodyConfigs.RemoveAll();
-        m_constraintConfigs.RemoveAll();
-        m_motorConfigs.RemoveAll();
-        return false;
-    });
-}
-
-bool ePhysicsControllerTemplate::ReadLists(cReadBlock& block)
-{
-    const unsigned int version = block.GetVersion();
-    if (version < kBodyListVersion) {
-        cName name;
-        name.Read(block);
-        if (m_bodyConfigs.GetSize() > 0 && m_bodyConfigs[0] != nullptr) {
-            m_bodyConfigs[0]->SetConfigName(name);
-        } else {
-            cLogWarn_("ePhysicsControllerTemplate: no body configuration takes the body name [%s] of [%s].",
-                         name.Get(), block.GetFile().GetFilename());
-        }
-    } else if (!m_bodyConfigs.Read(block)) {
-        return false;
-    }
-    if (version >= kConstraintListVersion && !m_constraintConfigs.Read(block)) {
-        return false;
-    }
-    if (version >= kMotorListVersion && !m_motorConfigs.Read(block)) {
-        return false;
-    }
-    if (version >= kCollisionMaskVersion) {
-        block.Read(m_collisionMask);
-    }
-    return true;
+    return s_fields;
 }
 
 void ePhysicsControllerTemplate::CreateAndResetInstance(cMemPool* pool, eDynamicModel* model,

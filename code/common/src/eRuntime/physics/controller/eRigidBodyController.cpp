@@ -29,16 +29,6 @@ static_assert(std::is_same_v<decltype(&eRigidBodyController::ApplyUnembedImpulse
 
 } // namespace
 
-void eRigidBodyController::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eRigidBodyController::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 eRigidBodyState* eRigidBodyController::GetSingleBody() const
 {
     const ePhysicsControllerTemplate* const tmpl = GetTemplate();

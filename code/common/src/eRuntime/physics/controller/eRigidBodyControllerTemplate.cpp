@@ -3,6 +3,8 @@
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eRigidBodyControllerTemplate, eSimulatedControllerTemplate>;
 
 namespace {
@@ -14,26 +16,21 @@ constexpr int kMotorListOption = 4;
 
 } // namespace
 
-const cPropertyGroup* eRigidBodyControllerTemplate::Properties()
+const cFields& eRigidBodyControllerTemplate::Fields()
 {
     using T = eRigidBodyControllerTemplate;
-    static const cPropertyTable s_general("General", eSimulatedControllerTemplate::Properties(), {
-        cPropertyDesc::ListAccessors<nullptr, &T::GetBodyConfig, &T::GetNumBodyConfigs>(
+    static const cFieldTable<3> s_fields("General", eSimulatedControllerTemplate::Properties(), {
+        cProperty(cPropertyDesc::ListAccessors<nullptr, &T::GetBodyConfig, &T::GetNumBodyConfigs>(
             cPropertyKind_SubObject, "Body properties", "List of rigid body properties", kMaxEditedConfigs)
-            .Accepts(eRigidBodyControllerConfig::Type(), kBodyListOption),
-        cPropertyDesc::ListAccessors<nullptr, &T::GetConstraintConfig, &T::GetNumConstraintConfigs>(
+                      .Accepts(eRigidBodyControllerConfig::Type(), kBodyListOption)),
+        cProperty(cPropertyDesc::ListAccessors<nullptr, &T::GetConstraintConfig, &T::GetNumConstraintConfigs>(
             cPropertyKind_SubObject, "Body constraints", "List of rigid body constraints", kMaxEditedConfigs)
-            .Accepts(ePhysicsConstraintConfig::Type(), kConstraintListOption),
-        cPropertyDesc::ListAccessors<nullptr, &T::GetMotorConfig, &T::GetNumMotorConfigs>(
+                      .Accepts(ePhysicsConstraintConfig::Type(), kConstraintListOption)),
+        cProperty(cPropertyDesc::ListAccessors<nullptr, &T::GetMotorConfig, &T::GetNumMotorConfigs>(
             cPropertyKind_SubObject, "Body motors", "List of body motors", kMaxEditedConfigs)
-            .Accepts(ePhysicsMotorConfig::Type(), kMotorListOption),
+                      .Accepts(ePhysicsMotorConfig::Type(), kMotorListOption)),
     });
-    return &s_general;
-}
-
-void eRigidBodyControllerTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
+    return s_fields;
 }
 
 bool eRigidBodyControllerTemplate::Read(cFile& file, cMemPool* pool)

@@ -7,16 +7,6 @@
 
 template class cReflected<eSimpleMotor, eSimulatedMotor>;
 
-void eSimpleMotor::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eSimpleMotor::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eSimpleMotor::Initialize(const ePhysicsMotorConfig* config, eSimulatedController* controller)
 {
     SetConfig(nullptr);

@@ -2,6 +2,8 @@
 
 #include "eRuntime/physics/controller/eSimpleMotor.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eSimpleMotorConfig, ePhysicsMotorConfig>;
 
 namespace {
@@ -12,51 +14,30 @@ constexpr unsigned int kNoAccelerationVersion = 3;
 
 } // namespace
 
-const cPropertyGroup* eSimpleMotorConfig::Properties()
+const cFields& eSimpleMotorConfig::Fields()
 {
     using C = eSimpleMotorConfig;
-    static const cPropertyTable s_general("General", ePhysicsMotorConfig::Properties(), {
-        cPropertyDesc::Field<&C::m_nBodyIndex>(cPropertyKind_Int, "Body Index", "Index of the body to be constrained")
-            .Range(0.0, 32.0),
-        cPropertyDesc::Field<&C::m_axis>(cPropertyKind_Vec3, "Axis", "Axis").Range(-1.0, 1.0, 2),
-        cPropertyDesc::Field<&C::m_fMaxVelocity>(cPropertyKind_Float, "Maximum Velocity", "Maximum Velocity")
-            .Range(0.0, 5000.0, 2),
-        cPropertyDesc::Field<&C::m_fAcceleration>(cPropertyKind_Float, "Acceleration", "Acceleration")
-            .Range(0.0, 99999.0, 2)
-            .ApplicableIf<&C::HasAcceleration>(),
-        cPropertyDesc::Field<&C::m_bInitiallyActive>(cPropertyKind_Bool, "Initially Active", ""),
-        cPropertyDesc::Field<&C::m_bNoAcceleration>(cPropertyKind_Bool, "No Acceleration", ""),
+    static const cFieldTable<6> s_fields("General", ePhysicsMotorConfig::Properties(), {
+        cField<&C::m_nBodyIndex>(cPropertyKind_Int, "Body Index", "Index of the body to be constrained")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 32.0); })
+            .StoredAt(3),
+        cField<&C::m_axis>(cPropertyKind_Vec3, "Axis", "Axis")
+            .Shown([](cPropertyDesc& d) { d.Range(-1.0, 1.0, 2); })
+            .StoredAt(0),
+        cField<&C::m_fMaxVelocity>(cPropertyKind_Float, "Maximum Velocity", "Maximum Velocity")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 5000.0, 2); })
+            .StoredAt(1),
+        cField<&C::m_fAcceleration>(cPropertyKind_Float, "Acceleration", "Acceleration")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 99999.0, 2).ApplicableIf<&C::HasAcceleration>(); })
+            .StoredAt(2),
+        cField<&C::m_bInitiallyActive>(cPropertyKind_Bool, "Initially Active", "")
+            .Since(kInitiallyActiveVersion)
+            .StoredAt(4),
+        cField<&C::m_bNoAcceleration>(cPropertyKind_Bool, "No Acceleration", "")
+            .Since(kNoAccelerationVersion)
+            .StoredAt(5),
     });
-    return &s_general;
-}
-
-void eSimpleMotorConfig::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_axis.Write(block);
-        block.Write(m_fMaxVelocity);
-        block.Write(m_fAcceleration);
-        block.Write(m_nBodyIndex);
-        block.Write(m_bInitiallyActive);
-        block.Write(m_bNoAcceleration);
-    });
-}
-
-bool eSimpleMotorConfig::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        m_axis.Read(block);
-        block.Read(m_fMaxVelocity);
-        block.Read(m_fAcceleration);
-        block.Read(m_nBodyIndex);
-        if (block.GetVersion() >= kInitiallyActiveVersion) {
-            block.Read(m_bInitiallyActive);
-        }
-        if (block.GetVersion() >= kNoAccelerationVersion) {
-            block.Read(m_bNoAcceleration);
-        }
-        return true;
-    });
+    return s_fields;
 }
 
 const cType* eSimpleMotorConfig::GetInstanceType() const

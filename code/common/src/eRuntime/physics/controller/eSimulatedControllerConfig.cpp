@@ -1,7 +1,7 @@
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 
-#include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eSimulatedControllerConfig, ePhysicsControllerConfig>;
 
@@ -14,6 +14,40 @@ constexpr unsigned int kFluidDampingVersion = 4; // also fluid drag Z and "Seper
 constexpr unsigned int kNoPositionVersion = 5;
 constexpr unsigned int kFlagsWordVersion = 6;
 constexpr unsigned int kNoMaskVersion = 7;
+
+// The flags word, or before it was one, the booleans in the order they were added; those a
+// version lacks count as false.
+bool ReadConfigFlags(uint32_t& flags, cReadBlock& block)
+{
+    using C = eSimulatedControllerConfig;
+    const unsigned int version = block.GetVersion();
+    if (version >= kFlagsWordVersion) {
+        block.Read(flags);
+        return true;
+    }
+    struct eOldFlag {
+        unsigned int since;
+        int bit;
+    };
+    static constexpr eOldFlag kOldFlags[] = {
+        {kBooleanFlagsVersion, C::kGenerateContacts},
+        {kBooleanFlagsVersion, C::kHitSoftContacts},
+        {kNoRotationVersion, C::kNoRotation},
+        {kNoPositionVersion, C::kNoPosition},
+        {kFluidDampingVersion, C::kSeperateFluidDrag},
+    };
+    flags = 0;
+    for (const eOldFlag& flag : kOldFlags) {
+        bool on = false;
+        if (version >= flag.since) {
+            block.Read(on);
+        }
+        if (on) {
+            flags |= static_cast<uint32_t>(flag.bit);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -34,40 +68,58 @@ const cEnum* cGetEnum(eSimulatedControllerConfig::eSimulatedControllerConfigFlag
     return &s_table;
 }
 
-const cPropertyGroup* eSimulatedControllerConfig::Properties()
+const cFields& eSimulatedControllerConfig::Fields()
 {
     using C = eSimulatedControllerConfig;
-    static const cPropertyTable s_general("General", ePhysicsControllerConfig::Properties(), {
-        cPropertyDesc::Accessors<&C::SetFlag, &C::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
-            .Enum(cGetEnum(kGenerateContacts)),
-    });
-    static const cPropertyTable s_movement("Movement Properties", &s_general, {
-        cPropertyDesc::Field<&C::m_fMass>(cPropertyKind_Float, "Mass (kG)", "Mass of the object in kilogrames.")
-            .Range(0.1, 10000.0, 2),
-        cPropertyDesc::Field<&C::m_fLinearDamping>(cPropertyKind_Float, "Linear Damping",
+    const auto fraction = [](cPropertyDesc& d) { d.Range(0.0, 1.0, 4); };
+    const auto drag = [](cPropertyDesc& d) { d.Range(0.0, 2.0, 4); };
+    static const cFieldTable<12, 3> s_fields("General", ePhysicsControllerConfig::Properties(), {
+        cField<&C::m_flags>(cPropertyDesc::Accessors<&C::SetFlag, &C::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+                                .Enum(cGetEnum(kGenerateContacts)))
+            .ReadBy<&ReadConfigFlags>()
+            .StoredAt(9),
+        cField<&C::m_oldCollisionMask>()
+            .ReadBy<&C::ReadOldCollisionMask<kNoMaskVersion>>().StoredAt(8),
+        cGroupStart("Movement Properties"),
+        cField<&C::m_fMass>(cPropertyKind_Float, "Mass (kG)", "Mass of the object in kilogrames.")
+            .Shown([](cPropertyDesc& d) { d.Range(0.1, 10000.0, 2); })
+            .StoredAt(0),
+        cField<&C::m_fLinearDamping>(cPropertyKind_Float, "Linear Damping", "Damping applied to linear movement.")
+            .Shown(fraction)
+            .StoredAt(1),
+        cField<&C::m_fAngularDamping>(cPropertyKind_Float, "Angular Damping", "Damping applied to angular movement.")
+            .Shown(fraction)
+            .StoredAt(2),
+        cGroupStart("Fluid Properties"),
+        cField<&C::m_fLinearDampingInFluid>(cPropertyKind_Float, "Linear Damping in Fluid",
             "Damping applied to linear movement.")
-            .Range(0.0, 1.0, 4),
-        cPropertyDesc::Field<&C::m_fAngularDamping>(cPropertyKind_Float, "Angular Damping",
+            .Shown(fraction)
+            .Since(kFluidDampingVersion)
+            .StoredAt(3),
+        cField<&C::m_fAngularDampingInFluid>(cPropertyKind_Float, "Angular Damping in Fluid",
             "Damping applied to angular movement.")
-            .Range(0.0, 1.0, 4),
-    });
-    static const cPropertyTable s_fluid("Fluid Properties", &s_movement, {
-        cPropertyDesc::Field<&C::m_fLinearDampingInFluid>(cPropertyKind_Float, "Linear Damping in Fluid",
-            "Damping applied to linear movement.")
-            .Range(0.0, 1.0, 4),
-        cPropertyDesc::Field<&C::m_fAngularDampingInFluid>(cPropertyKind_Float, "Angular Damping in Fluid",
-            "Damping applied to angular movement.")
-            .Range(0.0, 1.0, 4),
-        cPropertyDesc::Field<&C::m_fFluidDrag>(cPropertyKind_Float, "Fluid Drag", "Drag applied while in fluids.")
-            .Range(0.0, 2.0, 4),
-        cPropertyDesc::Field<&C::m_fFluidDragZ>(cPropertyKind_Float, "Fluid Drag Z", "Drag applied while in fluids.")
-            .Range(0.0, 2.0, 4)
-            .ApplicableIf<&C::SeperateFluidDrag>(),
-        cPropertyDesc::Field<&C::m_fBuoyancy>(cPropertyKind_Float, "Buoyancy",
+            .Shown(fraction)
+            .Since(kFluidDampingVersion)
+            .StoredAt(4),
+        cField<&C::m_fFluidDrag>(cPropertyKind_Float, "Fluid Drag", "Drag applied while in fluids.")
+            .Shown(drag)
+            .StoredAt(5),
+        cField<&C::m_fFluidDragZ>(cPropertyKind_Float, "Fluid Drag Z", "Drag applied while in fluids.")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 2.0, 4).ApplicableIf<&C::SeperateFluidDrag>(); })
+            .Since(kFluidDampingVersion)
+            .StoredAt(6),
+        cField<&C::m_fBuoyancy>(cPropertyKind_Float, "Buoyancy",
             "How well an object floats. Less than 1.0 will sink, greater than 1.0 will come to the surface faster")
-            .Range(0.0, 10.0, 4),
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 10.0, 4); })
+            .StoredAt(7),
     });
-    return &s_fluid;
+    return s_fields;
+}
+
+bool eSimulatedControllerConfig::OnRead(unsigned int /*version*/)
+{
+    TakeOldCollisionMask();
+    return true;
 }
 
 void eSimulatedControllerConfig::SetFlag(int bits, bool on)
@@ -79,73 +131,4 @@ void eSimulatedControllerConfig::SetInvMassAndInertia(float invMass, const mVec3
 {
     m_fInvMass = invMass;
     m_invInertia = invInertia;
-}
-
-void eSimulatedControllerConfig::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        for (const float value : {m_fMass, m_fLinearDamping, m_fAngularDamping, m_fLinearDampingInFluid,
-                 m_fAngularDampingInFluid, m_fFluidDrag, m_fFluidDragZ, m_fBuoyancy}) {
-            block.Write(value);
-        }
-        block.Write(m_flags);
-    });
-}
-
-bool eSimulatedControllerConfig::Read(cFile& file, cMemPool* pool)
-{
-    // A refused version or name block fails before any field is read; the fields themselves
-    // cannot fail (a short block reads zeros).
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        ReadFields(block);
-        return true;
-    });
-}
-
-void eSimulatedControllerConfig::ReadFields(cReadBlock& block)
-{
-    const unsigned int version = block.GetVersion();
-    block.Read(m_fMass);
-    block.Read(m_fLinearDamping);
-    block.Read(m_fAngularDamping);
-    if (version >= kFluidDampingVersion) {
-        block.Read(m_fLinearDampingInFluid);
-        block.Read(m_fAngularDampingInFluid);
-    }
-    block.Read(m_fFluidDrag);
-    if (version >= kFluidDampingVersion) {
-        block.Read(m_fFluidDragZ);
-    }
-    block.Read(m_fBuoyancy);
-    if (version >= kNoMaskVersion) {
-        block.Read(m_flags);
-        return;
-    }
-    uint32_t mask = 0;
-    block.Read(mask);
-    TakeOldCollisionMask(mask);
-    if (version >= kFlagsWordVersion) {
-        block.Read(m_flags);
-        return;
-    }
-    // Booleans in the order they were added; those a version lacks count as false.
-    struct eOldFlag {
-        unsigned int since;
-        int bit;
-    };
-    static constexpr eOldFlag kOldFlags[] = {
-        {kBooleanFlagsVersion, kGenerateContacts},
-        {kBooleanFlagsVersion, kHitSoftContacts},
-        {kNoRotationVersion, kNoRotation},
-        {kNoPositionVersion, kNoPosition},
-        {kFluidDampingVersion, kSeperateFluidDrag},
-    };
-    m_flags = 0;
-    for (const eOldFlag& flag : kOldFlags) {
-        bool on = false;
-        if (version >= flag.since) {
-            block.Read(on);
-        }
-        SetFlag(flag.bit, on);
-    }
 }

@@ -4,7 +4,7 @@
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 
-#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<eSimulatedControllerTemplate, ePhysicsControllerTemplate>;
@@ -13,67 +13,67 @@ namespace {
 
 // The stored type id of triangle-mesh shapes, which never move.
 constexpr unsigned int kMeshShapeTypeId = 556;
+// The first block version that stores the gravity scale alone; the one before stores the
+// first body's values and the mask with it.
+constexpr unsigned int kGravityScaleVersion = 6;
 
 } // namespace
 
-const cPropertyGroup* eSimulatedControllerTemplate::Properties()
+const cFields& eSimulatedControllerTemplate::Fields()
 {
     using T = eSimulatedControllerTemplate;
-    static const cPropertyTable s_general("General", ePhysicsControllerTemplate::Properties(), {
-        cPropertyDesc::Accessors<&T::SetCollisionMask, &T::GetCollisionMask>(cPropertyKind_Bitmask,
+    static const cFieldTable<3> s_fields("General", ePhysicsControllerTemplate::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&T::SetCollisionMask, &T::GetCollisionMask>(cPropertyKind_Bitmask,
             "Default Collision Mask", "Collision mask the defines what objects are hit.")
-            .BitCount(32),
-        cPropertyDesc::Field<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
+                      .BitCount(32)),
+        cField<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
             "How much to increase the effect of gravity for this object")
-            .Range(0.0, 10.0, 2),
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 10.0, 2); })
+            .Since(kGravityScaleVersion),
+        cField<&T::m_oldBodyValues>().ReadBy<&T::ReadOldBodyValues>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void eSimulatedControllerTemplate::Write(cFile& file) const
+void eSimulatedControllerTemplate::eOldBodyValues::Read(cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fGravityScale); });
+    for (float* const value : {&mass, &linearDamping, &angularDamping, &gravityScale, &fluidDrag, &buoyancy}) {
+        block.Read(*value);
+    }
+    block.Read(collisionMask);
+    pending = true;
 }
 
-bool eSimulatedControllerTemplate::Read(cFile& file, cMemPool* pool)
+bool eSimulatedControllerTemplate::ReadOldBodyValues(eOldBodyValues& values, cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (block.GetVersion() == kOldestVersion) {
-            ReadOldBodyValues(block);
-        } else {
-            block.Read(m_fGravityScale);
-        }
+    if (block.GetVersion() < kGravityScaleVersion) {
+        values.Read(block);
+    } else {
+        values.pending = false;
+    }
+    return true;
+}
+
+bool eSimulatedControllerTemplate::OnRead(unsigned int /*version*/)
+{
+    if (!m_oldBodyValues.pending) {
         return true;
-    });
-}
-
-void eSimulatedControllerTemplate::ReadOldBodyValues(cReadBlock& block)
-{
-    float mass = 0.0f;
-    float linearDamping = 0.0f;
-    float angularDamping = 0.0f;
-    float fluidDrag = 0.0f;
-    float buoyancy = 0.0f;
-    uint32_t mask = 0;
-    block.Read(mass);
-    block.Read(linearDamping);
-    block.Read(angularDamping);
-    block.Read(m_fGravityScale);
-    block.Read(fluidDrag);
-    block.Read(buoyancy);
-    block.Read(mask);
-    SetCollisionMask(mask);
+    }
+    m_oldBodyValues.pending = false;
+    const eOldBodyValues& old = m_oldBodyValues;
+    m_fGravityScale = old.gravityScale;
+    SetCollisionMask(old.collisionMask);
     eSimulatedControllerConfig* const config = GetSimulatedConfig(0);
     if (config == nullptr) {
-        cLogWarn_("eSimulatedControllerTemplate: no body configuration takes the body values of [%s].",
-            block.GetFile().GetFilename());
-        return;
+        cLogWarn_("eSimulatedControllerTemplate: no body configuration takes the body values of a version-5 block.");
+        return true;
     }
-    config->SetMass(mass);
-    config->SetLinearDamping(linearDamping);
-    config->SetAngularDamping(angularDamping);
-    config->SetFluidDrag(fluidDrag);
-    config->SetBuoyancy(buoyancy);
+    config->SetMass(old.mass);
+    config->SetLinearDamping(old.linearDamping);
+    config->SetAngularDamping(old.angularDamping);
+    config->SetFluidDrag(old.fluidDrag);
+    config->SetBuoyancy(old.buoyancy);
+    return true;
 }
 
 eSimulatedControllerConfig* eSimulatedControllerTemplate::GetSimulatedConfig(int index) const

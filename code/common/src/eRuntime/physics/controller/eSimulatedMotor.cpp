@@ -19,13 +19,3 @@ eSimulatedMotor& eSimulatedMotor::operator=(const eSimulatedMotor& other)
     m_bActive = other.m_bActive;
     return *this;
 }
-
-void eSimulatedMotor::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eSimulatedMotor::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

@@ -101,12 +101,6 @@ void gcBipedController::EnableWallWalk(bool enable)
     }
 }
 
-// ---- Blocks ----
-
-void gcBipedController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcBipedController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Update, activation, selection and snapping ----
 
 void gcBipedController::Update(cTimeValue step)

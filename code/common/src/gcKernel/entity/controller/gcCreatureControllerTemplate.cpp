@@ -4,13 +4,6 @@
 
 template class cReflected<gcCreatureControllerTemplate, gcEntityControllerTemplate>;
 
-void gcCreatureControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcCreatureControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 const cPropertyGroup* gcCreatureControllerTemplate::Properties()
 {
     static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());

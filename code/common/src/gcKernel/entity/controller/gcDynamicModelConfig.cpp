@@ -4,20 +4,16 @@
 
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDynamicModelConfig, gcEntityGeomConfig>;
 
 const cType* gcDynamicModelConfig::GetControllerType() const { return gcDynamicModelController::Type(); }
 
-void gcDynamicModelConfig::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcDynamicModelConfig::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
-const cPropertyGroup* gcDynamicModelConfig::Properties()
+const cFields& gcDynamicModelConfig::Fields()
 {
-    static const cPropertyTable s_general("General", gcEntityGeomConfig::Properties(), {
-        GeomTemplateProperty(eDynamicModelTemplate::Type()),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eDynamicModelTemplate::Type())),
     });
-    return &s_general;
+    return s_fields;
 }

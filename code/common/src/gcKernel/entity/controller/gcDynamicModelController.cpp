@@ -18,13 +18,6 @@ constexpr int kAxisBits = 8;
 
 } // namespace
 
-void gcDynamicModelController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcDynamicModelController::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void gcDynamicModelController::SetScale(float scale, unsigned int axisBits)
 {
     if (eDynamicGeom* const geom = GetGeom()) {

@@ -151,10 +151,6 @@ void gcEntityController::DeleteAttackState()
     }
 }
 
-void gcEntityController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcEntityController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcEntityController::Update(cTimeValue step)
 {
     EaseMovementScale();
@@ -193,7 +189,6 @@ void gcEntityController::UpdateStateMachine(gcControllerStateMachine machine, cT
     const gcEventParams params(GetEntity(), nullptr, nullptr);
     info.Update(step, params, gcEventStackData());
 }
-
 
 void gcEntityController::OnActivated()
 {

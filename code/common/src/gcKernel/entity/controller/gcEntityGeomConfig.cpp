@@ -1,9 +1,8 @@
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
-
 #include <cstdio>
+
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcEntityGeomConfig, cBase>;
 
@@ -20,38 +19,6 @@ void gcEntityGeomConfig::GetName(char* out) const
     }
 }
 
-void gcEntityGeomConfig::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_hGeomTemplate.Write(block);
-        m_attachNode.Write(block);
-        m_tStartDelay.Write(block);
-        m_offset.Write(block);
-        m_hpr.Write(block);
-        block.Write(m_bControllable);
-    });
-}
-
-bool gcEntityGeomConfig::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_hGeomTemplate.ReadHeldBy(block, this);
-        m_attachNode.Read(block);
-        m_tStartDelay.Read(block);
-        m_offset.Read(block);
-        m_hpr.Read(block);
-        block.Read(m_bControllable);
-        return true;
-    });
-}
-
-void gcEntityGeomConfig::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                         unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_hGeomTemplate.Get(), mask, this, visit, context, flags);
-}
-
 cPropertyDesc gcEntityGeomConfig::GeomTemplateProperty(const cType* templateType)
 {
     return cPropertyDesc::Field<&gcEntityGeomConfig::m_hGeomTemplate>(cPropertyKind_FirstReference,
@@ -59,23 +26,28 @@ cPropertyDesc gcEntityGeomConfig::GeomTemplateProperty(const cType* templateType
         .Accepts(templateType);
 }
 
-const cPropertyGroup* gcEntityGeomConfig::Properties()
+// The rows stand in the editor's order; the block stores "Controllable" last.
+const cFields& gcEntityGeomConfig::Fields()
 {
     using C = gcEntityGeomConfig;
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        GeomTemplateProperty(eDynamicGeomTemplate::Type()),
-        cPropertyDesc::Field<&C::m_bControllable>(cPropertyKind_Bool, "Controllable",
-            "Set to allow run-time control of sub-geom.")
-            .ApplicableIf<&C::HasControllerType>(),
-        cPropertyDesc::Field<&C::m_attachNode>(cPropertyKind_Name, "Attach Node",
-            "The node under the primary model to attach to (empty for its mesh-root)."),
-        cPropertyDesc::Field<&C::m_tStartDelay>(cPropertyKind_Time, "Start Delay",
+    static const cFieldTable<6> s_fields("General", cBase::Properties(), {
+        cField<&C::m_hGeomTemplate>(GeomTemplateProperty(eDynamicGeomTemplate::Type())).StoredAt(0),
+        cField<&C::m_bControllable>(cPropertyKind_Bool, "Controllable", "Set to allow run-time control of sub-geom.")
+            .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::HasControllerType>(); })
+            .StoredAt(5),
+        cField<&C::m_attachNode>(cPropertyKind_Name, "Attach Node",
+            "The node under the primary model to attach to (empty for its mesh-root).")
+            .StoredAt(1),
+        cField<&C::m_tStartDelay>(cPropertyKind_Time, "Start Delay",
             "Delay in seconds before this geom's instance will start to fade in.")
-            .Range(0.0, 60.0),
-        cPropertyDesc::Field<&C::m_offset>(cPropertyKind_Vec3, "Offset", "XYZ offset from the attachment point.")
-            .Range(-100.0, 100.0, 2),
-        cPropertyDesc::Field<&C::m_hpr>(cPropertyKind_Vec3, "HPR", "HPR relative to attachment point.")
-            .Range(-180.0, 180.0, 2),
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 60.0); })
+            .StoredAt(2),
+        cField<&C::m_offset>(cPropertyKind_Vec3, "Offset", "XYZ offset from the attachment point.")
+            .Shown([](cPropertyDesc& record) { record.Range(-100.0, 100.0, 2); })
+            .StoredAt(3),
+        cField<&C::m_hpr>(cPropertyKind_Vec3, "HPR", "HPR relative to attachment point.")
+            .Shown([](cPropertyDesc& record) { record.Range(-180.0, 180.0, 2); })
+            .StoredAt(4),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -6,10 +6,22 @@
 
 #include "eRuntime/geom/eGeomCurveTemplate.h"
 
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
+
 
 template class cReflected<gcGeomCurveConfig, gcEntityGeomConfig>;
+
+namespace {
+
+// A nested object's form read for its bytes: what its own read says does not count.
+template <class V>
+bool ReadWithoutItsResult(V& member, cReadBlock& block)
+{
+    cFieldDetail::ReadOne(member, block);
+    return true;
+}
+
+} // namespace
 
 gcGeomCurveConfig::gcGeomCurveConfig(cBase* owner) : cReflected(owner) { SetControllable(true); }
 
@@ -37,40 +49,13 @@ float gcGeomCurveConfig::ApplyOnCollide(gcEventParams& params, gcEventStackData&
     return const_cast<gcEvent&>(m_onCollide).Apply(params, data);
 }
 
-void gcGeomCurveConfig::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_bCollideEvents);
-        block.Write(m_nSegments);
-        m_onCollide.Write(file);
-        m_pOverrideParams.Write(block);
-        m_surfaceMask.Write(block);
-        block.Write(m_bGenerateSurfaceTouch);
-        m_surfaceParameter.handle.Write(block);
-        block.Write(m_surfaceParameter.sub.GetValue());
-        gcDesiredEntityHelper::WriteArray(m_ignoreEntities, block);
-    });
-}
-
 bool gcGeomCurveConfig::Read(cFile& file, cMemPool* pool)
 {
-    const bool read = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_bCollideEvents);
-        block.Read(m_nSegments);
-        m_onCollide.Read(file, pool);
-        m_pOverrideParams.Read(block);
-        m_surfaceMask.Read(block);
-        block.Read(m_bGenerateSurfaceTouch);
-        m_surfaceParameter.handle.Read(block);
-        uint32_t entry = 0;
-        block.Read(entry);
-        m_surfaceParameter.sub = cSubHandleT<gcEnumerationEntry>(entry);
-        return gcDesiredEntityHelper::ReadArray(m_ignoreEntities, block);
-    });
-    if (!read) {
+    if (!cReflected::Read(file, pool)) {
         ClearCurveFields();
+        return false;
     }
-    return read;
+    return true;
 }
 
 void gcGeomCurveConfig::ClearCurveFields()
@@ -88,41 +73,51 @@ void gcGeomCurveConfig::ClearCurveFields()
 void gcGeomCurveConfig::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                         unsigned int flags)
 {
-    gcEntityGeomConfig::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(&m_onCollide, mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_pOverrideParams.Get(), mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_surfaceParameter.handle.Get(), mask, this, visit, context, flags);
+    cReflected::VisitReferences(mask, referrer, visit, context, flags);
     for (int i = 0; i < m_ignoreEntities.GetSize(); ++i) {
         m_ignoreEntities[i].VisitReferences(mask, this, visit, context, flags);
     }
 }
 
-const cPropertyGroup* gcGeomCurveConfig::Properties()
+const cFields& gcGeomCurveConfig::Fields()
 {
     using C = gcGeomCurveConfig;
-    static const cPropertyTable s_general("General", gcEntityGeomConfig::Properties(), {
-        GeomTemplateProperty(eGeomCurveTemplate::Type()),
-        cPropertyDesc::Field<&C::m_bCollideEvents>(cPropertyKind_Bool, "Generate collide events", nullptr),
-        cPropertyDesc::Field<&C::m_nSegments>(cPropertyKind_Int, "Number of segements", nullptr)
-            .Range(kMinSegments, kMaxSegments)
-            .ApplicableIf<&C::AreCollideEventsOn>(),
-        cPropertyDesc::Field<&C::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask")
-            .ApplicableIf<&C::AreCollideEventsOn>(),
-        cPropertyDesc::Embedded<&C::m_onCollide>(gcPropertyKind_Event, "OnCollide",
-            "Event to process if collision occurs")
-            .ApplicableIf<&C::AreCollideEventsOn>(),
-        cPropertyDesc::SubObject<&C::m_pOverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
+    static const cFieldTable<9> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eGeomCurveTemplate::Type())),
+        cField<&C::m_bCollideEvents>(cPropertyKind_Bool, "Generate collide events", nullptr).StoredAt(0),
+        cField<&C::m_nSegments>(cPropertyKind_Int, "Number of segements", nullptr)
+            .Shown([](cPropertyDesc& record) {
+                record.Range(kMinSegments, kMaxSegments).ApplicableIf<&C::AreCollideEventsOn>();
+            })
+            .StoredAt(1),
+        cField<&C::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask")
+            .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
+            .StoredAt(4),
+        cField<&C::m_onCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs")
+            .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
+            .ReadBy<&ReadWithoutItsResult<gcEvent>>()
+            .StoredAt(2),
+        cField<&C::m_pOverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
             "Allows you to specify advanced parameters")
-            .ApplicableIf<&C::AreCollideEventsOn>(),
-        cPropertyDesc::Field<&C::m_bGenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
+            .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
+            .ReadBy<&ReadWithoutItsResult<cBasePtrT<gcDesiredEventParams>>>()
+            .StoredAt(3),
+        cField<&C::m_bGenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
             "If checked, generate a surface Touch event")
-            .ApplicableIf<&C::AreCollideEventsOn>(),
-        cPropertyDesc::Field<&C::m_surfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter", nullptr)
-            .Accepts(gcEnumeration::Type())
-            .ApplicableIf<&C::IsSurfaceTouchOn>(),
-        cPropertyDesc::List<&C::m_ignoreEntities>(gcPropertyKind_DesiredEntity, "Ignore Entities",
-            "Entities to ignore", kMaxIgnoredEntities)
-            .ApplicableIf<&C::AreCollideEventsOn>(),
+            .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
+            .StoredAt(5),
+        cField<&C::m_surfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter", nullptr)
+            .Shown([](cPropertyDesc& record) {
+                record.Accepts(gcEnumeration::Type()).ApplicableIf<&C::IsSurfaceTouchOn>();
+            })
+            .ReadBy<&ReadWithoutItsResult<gcEnumEntryRef>>()
+            .StoredAt(6),
+        cField<&C::m_ignoreEntities>(cPropertyDesc::List<&C::m_ignoreEntities>(gcPropertyKind_DesiredEntity,
+            "Ignore Entities", "Entities to ignore", kMaxIgnoredEntities)
+                                          .ApplicableIf<&C::AreCollideEventsOn>())
+            .ReadBy<&gcDesiredEntityHelper::ReadArray>()
+            .WriteBy<&gcDesiredEntityHelper::WriteArray>()
+            .StoredAt(7),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -10,10 +10,6 @@
 
 template class cReflected<gcGeomCurveController, gcSubGeomController>;
 
-void gcGeomCurveController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcGeomCurveController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 eGeomCurve* gcGeomCurveController::GetCurve() const
 {
     eDynamicGeom* const geom = GetGeom();

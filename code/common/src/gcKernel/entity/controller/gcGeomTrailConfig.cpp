@@ -4,20 +4,16 @@
 
 #include "eRuntime/effect/eGeomTrailTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcGeomTrailConfig, gcEntityGeomConfig>;
 
 const cType* gcGeomTrailConfig::GetControllerType() const { return gcGeomTrailController::Type(); }
 
-void gcGeomTrailConfig::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcGeomTrailConfig::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
-const cPropertyGroup* gcGeomTrailConfig::Properties()
+const cFields& gcGeomTrailConfig::Fields()
 {
-    static const cPropertyTable s_general("General", gcEntityGeomConfig::Properties(), {
-        GeomTemplateProperty(eGeomTrailTemplate::Type()),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eGeomTrailTemplate::Type())),
     });
-    return &s_general;
+    return s_fields;
 }

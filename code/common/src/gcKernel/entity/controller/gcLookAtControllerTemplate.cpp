@@ -7,10 +7,8 @@
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcLookAtControllerTemplate, gcPartialEntityControllerTemplate>;
@@ -24,21 +22,6 @@ bool gcLookAtControllerTemplate::IsLookAtValid(const eDynamicModelTemplate* mode
     }
     const cBaseArrayT<eDynamicModelLookAtTemplate>& entries = modelTemplate->GetLookAtTemplates();
     return index < entries.GetSize() && entries.Get(index) != nullptr;
-}
-
-void gcLookAtControllerTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(static_cast<char>(m_nLookAt)); });
-}
-
-bool gcLookAtControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        char lookAt = 0;
-        block.Read(lookAt);
-        m_nLookAt = static_cast<int8_t>(lookAt);
-        return true;
-    });
 }
 
 int gcLookAtControllerTemplate::BuildLookAtList(char** names) const
@@ -57,13 +40,13 @@ int gcLookAtControllerTemplate::BuildLookAtList(char** names) const
     return mesh->GetLookAtCount();
 }
 
-const cPropertyGroup* gcLookAtControllerTemplate::Properties()
+const cFields& gcLookAtControllerTemplate::Fields()
 {
     using T = gcLookAtControllerTemplate;
-    static const cPropertyTable s_general("General", gcPartialEntityControllerTemplate::Properties(), {
-        cPropertyDesc::Accessors<&T::SetLookAt, &T::GetLookAt>(cPropertyKind_Int, "Controller",
+    static const cFieldTable<1> s_fields("General", gcPartialEntityControllerTemplate::Properties(), {
+        cField<&T::m_nLookAt>(cPropertyDesc::Accessors<&T::SetLookAt, &T::GetLookAt>(cPropertyKind_Int, "Controller",
             "Specifies the lookat controller from the entity's mesh to use.")
-            .Choices<&T::BuildLookAtList>(),
+                                   .Choices<&T::BuildLookAtList>()),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -4,10 +4,6 @@
 
 template class cReflected<gcNPCBipedController, gcBipedController>;
 
-void gcNPCBipedController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcNPCBipedController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcNPCBipedController::Move(cTimeValue step)
 {
     HandleNextAnimation(step);

@@ -2,6 +2,8 @@
 
 #include "gcKernel/entity/controller/gcNPCBipedController.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcNPCBipedControllerTemplate, gcBipedControllerTemplate>;
 
 gcNPCBipedControllerTemplate::gcNPCBipedControllerTemplate(cBase* owner) : cReflected(owner)
@@ -11,15 +13,10 @@ gcNPCBipedControllerTemplate::gcNPCBipedControllerTemplate(cBase* owner) : cRefl
 
 const cType* gcNPCBipedControllerTemplate::GetControllerType() const { return gcNPCBipedController::Type(); }
 
-void gcNPCBipedControllerTemplate::Write(cFile& file) const
+const cFields& gcNPCBipedControllerTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_nNPCValue); });
-}
-
-bool gcNPCBipedControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_nNPCValue);
-        return true;
+    static const cFieldTable<1> s_fields("General", gcBipedControllerTemplate::Properties(), {
+        cField<&gcNPCBipedControllerTemplate::m_nNPCValue>(),
     });
+    return s_fields;
 }

@@ -5,10 +5,6 @@
 
 template class cReflected<gcNPCFlyingController, gcFlyingController>;
 
-void gcNPCFlyingController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcNPCFlyingController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcNPCFlyingController::Move(cTimeValue step)
 {
     HandleNextAnimation(step);

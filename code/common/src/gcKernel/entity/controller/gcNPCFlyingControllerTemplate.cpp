@@ -2,6 +2,8 @@
 
 #include "gcKernel/entity/controller/gcNPCFlyingController.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcNPCFlyingControllerTemplate, gcFlyingControllerTemplate>;
 
 gcNPCFlyingControllerTemplate::gcNPCFlyingControllerTemplate(cBase* owner) : cReflected(owner)
@@ -11,15 +13,10 @@ gcNPCFlyingControllerTemplate::gcNPCFlyingControllerTemplate(cBase* owner) : cRe
 
 const cType* gcNPCFlyingControllerTemplate::GetControllerType() const { return gcNPCFlyingController::Type(); }
 
-void gcNPCFlyingControllerTemplate::Write(cFile& file) const
+const cFields& gcNPCFlyingControllerTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_nNPCValue); });
-}
-
-bool gcNPCFlyingControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_nNPCValue);
-        return true;
+    static const cFieldTable<1> s_fields("General", gcFlyingControllerTemplate::Properties(), {
+        cField<&gcNPCFlyingControllerTemplate::m_nNPCValue>(),
     });
+    return s_fields;
 }

@@ -8,10 +8,6 @@
 
 template class cReflected<gcPCBipedController, gcBipedController>;
 
-void gcPCBipedController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcPCBipedController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcPCBipedController::Move(cTimeValue step)
 {
     HandleNextAnimation(step);

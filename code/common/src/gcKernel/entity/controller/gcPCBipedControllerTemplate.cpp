@@ -13,13 +13,6 @@ gcPCBipedControllerTemplate::gcPCBipedControllerTemplate(cBase* owner) : cReflec
 
 const cType* gcPCBipedControllerTemplate::GetControllerType() const { return gcPCBipedController::Type(); }
 
-void gcPCBipedControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcPCBipedControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 const cPropertyGroup* gcPCBipedControllerTemplate::Properties()
 {
     static const cPropertyTable<0> s_general("General", gcBipedControllerTemplate::Properties());

@@ -68,10 +68,6 @@ void gcPartialEntityController::Reset(cMemPool* pool, bool full)
     m_stateInfo.Reset(m_pTemplate != nullptr ? m_pTemplate->GetStateMachine() : cHandleT<gcStateMachine>());
 }
 
-void gcPartialEntityController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcPartialEntityController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcPartialEntityController::Update(cTimeValue step)
 {
     gcEntity* const entity = GetEntity();

@@ -4,8 +4,7 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcPropertyKind.h"
 
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcPartialEntityControllerTemplate, cBase>;
@@ -45,51 +44,14 @@ void gcPartialEntityControllerTemplate::GetName(char* out) const
     cBase::GetName(out);
 }
 
-void gcPartialEntityControllerTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_name.handle.Write(block);
-        block.Write(m_name.sub.GetValue());
-        m_hStateMachine.Write(block);
-    });
-}
-
-bool gcPartialEntityControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    // Read aside: a block that fails leaves the template as it was.
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        gcEnumEntryRef name;
-        cHandleT<gcStateMachine> machine;
-        uint32_t entry = 0;
-        bool read = name.handle.ReadHeldBy(block, this);
-        block.Read(entry);
-        read = machine.ReadHeldBy(block, this) && read;
-        if (!read) {
-            return false;
-        }
-        name.sub = cSubHandleT<gcEnumerationEntry>(entry);
-        m_name = name;
-        m_hStateMachine = machine;
-        return true;
-    });
-}
-
-void gcPartialEntityControllerTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit,
-                                                        void* context, unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_name.handle.cHandle::Get(), mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_hStateMachine.cHandle::Get(), mask, this, visit, context, flags);
-}
-
-const cPropertyGroup* gcPartialEntityControllerTemplate::Properties()
+const cFields& gcPartialEntityControllerTemplate::Fields()
 {
     using T = gcPartialEntityControllerTemplate;
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&T::m_name>(gcPropertyKind_EnumEntryRef, "Name", "Identifies this object."),
-        cPropertyDesc::Field<&T::m_hStateMachine>(gcPropertyKind_StateMachine, "State Machine",
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&T::m_name>(gcPropertyKind_EnumEntryRef, "Name", "Identifies this object."),
+        cField<&T::m_hStateMachine>(gcPropertyKind_StateMachine, "State Machine",
             "Handles the behavior of this controller.")
-            .Accepts(gcStateMachine::Type()),
+            .Shown([](cPropertyDesc& record) { record.Accepts(gcStateMachine::Type()); }),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -4,20 +4,16 @@
 
 #include "eRuntime/effect/eParticleSystemTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcParticleSystemConfig, gcEntityGeomConfig>;
 
 const cType* gcParticleSystemConfig::GetControllerType() const { return gcParticleSystemController::Type(); }
 
-void gcParticleSystemConfig::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcParticleSystemConfig::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
-const cPropertyGroup* gcParticleSystemConfig::Properties()
+const cFields& gcParticleSystemConfig::Fields()
 {
-    static const cPropertyTable s_general("General", gcEntityGeomConfig::Properties(), {
-        GeomTemplateProperty(eParticleSystemTemplate::Type()),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eParticleSystemTemplate::Type())),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -6,13 +6,6 @@
 
 template class cReflected<gcParticleSystemController, gcSubGeomController>;
 
-void gcParticleSystemController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcParticleSystemController::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void gcParticleSystemController::Update(cTimeValue step)
 {
     gcSubGeomController::Update(step);

@@ -4,9 +4,9 @@
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
 #include "gcKernel/entity/controller/gcSurface.h"
-#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "eRuntime/collision/query/eRayCast.h"
 #include "eRuntime/collision/query/eSphereCast.h"
@@ -19,16 +19,8 @@ template class cReflected<gcProjectileController, gcEntityController>;
 
 namespace {
 
-// The gravity a flight falls under without a running map.
-constexpr mVec3 kDefaultGravity {0.0f, 0.0f, -9.8f};
 // How much the attractor's pull along the target's up axis is strengthened.
 constexpr float kAttractorUpScale = 1.5f;
-
-mVec3 WorldGravity()
-{
-    const gcMap* const map = gcMap::Get();
-    return map != nullptr ? *map->GetGravity() : kDefaultGravity;
-}
 
 // The cast of the step; a sphere hit's position is the sphere's centre there.
 bool Cast(const gcProjectileControllerTemplate& tuning, const eDynamicModel& model, eDynamicGeom* shooterRoot,
@@ -56,10 +48,6 @@ bool Cast(const gcProjectileControllerTemplate& tuning, const eDynamicModel& mod
 }
 
 } // namespace
-
-void gcProjectileController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcProjectileController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
 
 const gcProjectileControllerTemplate* gcProjectileController::GetProjectileTemplate() const
 {
@@ -90,7 +78,7 @@ void gcProjectileController::Move(cTimeValue step)
     if (tuning->GetFlag(gcProjectileControllerTemplate::kGuided)) {
         velocity.Scale(modelFrame.basis[1], speed);
     }
-    velocity.AddScaled(WorldGravity(), tuning->GetGravityScale() * seconds);
+    velocity.AddScaled(gcRunningMap::Get().GetGravity(), tuning->GetGravityScale() * seconds);
 
     tFlight flight {modelFrame.origin, velocity, 0.0f};
     flight.speed = flight.direction.Normalize();

@@ -4,8 +4,7 @@
 #include "gcKernel/entity/gcEntityTemplate.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
-#include "cFoundation/system/cLog.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcProjectileControllerTemplate, gcEntityControllerTemplate>;
 
@@ -17,82 +16,57 @@ void gcProjectileControllerTemplate::SetFlag(int mask, bool on)
     m_nProjectileFlags = on ? (m_nProjectileFlags | bits) : (m_nProjectileFlags & ~bits);
 }
 
-void gcProjectileControllerTemplate::Write(cFile& file) const
+// The rows stand in the editor's order; the block stores the mask first, then the flags.
+const cFields& gcProjectileControllerTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_surfaceMask.Write(block);
-        block.Write(m_nProjectileFlags);
-        block.Write(m_fGravityScale);
-        block.Write(m_fRestitution);
-        block.Write(m_fAttractorInfluence);
-        block.Write(m_fAttractorMaxSpeed);
-        block.Write(m_fRadius);
-        block.Write(m_bHitSoft);
+    using T = gcProjectileControllerTemplate;
+    static const cFieldTable<8> s_fields("Projectile Controller", gcEntityControllerTemplate::Properties(), {
+        cField<&T::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Surface Mask")
+            .Shown([](cPropertyDesc& record) { record.BitCount(32); })
+            .StoredAt(0),
+        cField<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
+            "Scales amount of influence gravity has on object.")
+            .Shown([](cPropertyDesc& record) { record.Range(-10.0, 10.0); })
+            .StoredAt(2),
+        cField<&T::m_fRestitution>(cPropertyKind_Float, "Restitution",
+            "Scales the amount of reflected velocity on collision.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 2.0); })
+            .StoredAt(3),
+        cField<&T::m_nProjectileFlags>(
+            cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+                .Enum(cGetEnum(kOrientToVelocity)))
+            .StoredAt(1),
+        cField<&T::m_fAttractorInfluence>(cPropertyKind_Float, "Attractor Influence",
+            "Scales amount of attraction influence on object.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 50.0); })
+            .StoredAt(4),
+        cField<&T::m_fAttractorMaxSpeed>(cPropertyKind_Float, "Attractor Max Speed",
+            "Maximum speed used in attract behavior.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 50.0); })
+            .StoredAt(5),
+        cField<&T::m_fRadius>(cPropertyKind_Float, "Radius", "Radius for sphere projectiles.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 128.0).ApplicableIf<&T::UsesSphereCollision>(); })
+            .StoredAt(6),
+        cField<&T::m_bHitSoft>(cPropertyKind_Bool, "Hit Soft surfaces",
+            "If checked, the projectile will hit surfaces marked as soft.")
+            .Since(kFirstHitSoftVersion)
+            .StoredAt(7),
     });
+    return s_fields;
 }
 
-bool gcProjectileControllerTemplate::Read(cFile& file, cMemPool* pool)
+bool gcProjectileControllerTemplate::OnRead(unsigned int version)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) { return ReadFields(block); });
-}
-
-// A block too short for its version's fields fails and leaves the tuning as it was.
-bool gcProjectileControllerTemplate::ReadFields(cReadBlock& block)
-{
-    const bool hasHitSoft = block.GetVersion() >= kFirstHitSoftVersion;
-    const unsigned int needed = kStoredWords * sizeof(uint32_t) + (hasHitSoft ? 1u : 0u);
-    if (block.GetBytesLeft() < needed) {
-        cLogWarn_("gcProjectileControllerTemplate: a block of version %u holds %u bytes of the %u its fields take.",
-                  block.GetVersion(), block.GetBytesLeft(), needed);
-        return false;
-    }
-    m_surfaceMask.Read(block);
-    if (block.GetVersion() < kFirstOwnMaskVersion) {
+    if (version < kFirstOwnMaskVersion) {
         const cBase* const owner = GetOwner();
         if (owner != nullptr && owner->IsA(gcEntityTemplate::Type())) {
             m_surfaceMask = static_cast<const gcEntityTemplate*>(owner)->GetLayerMask();
         }
     }
-    block.Read(m_nProjectileFlags);
-    block.Read(m_fGravityScale);
-    block.Read(m_fRestitution);
-    block.Read(m_fAttractorInfluence);
-    block.Read(m_fAttractorMaxSpeed);
-    block.Read(m_fRadius);
-    m_bHitSoft = false;
-    if (hasHitSoft) {
-        block.Read(m_bHitSoft);
+    if (version < kFirstHitSoftVersion) {
+        m_bHitSoft = false;
     }
     return true;
-}
-
-const cPropertyGroup* gcProjectileControllerTemplate::Properties()
-{
-    using T = gcProjectileControllerTemplate;
-    static const cPropertyTable s_group("Projectile Controller", gcEntityControllerTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Surface Mask")
-            .BitCount(32),
-        cPropertyDesc::Field<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
-            "Scales amount of influence gravity has on object.")
-            .Range(-10.0, 10.0),
-        cPropertyDesc::Field<&T::m_fRestitution>(cPropertyKind_Float, "Restitution",
-            "Scales the amount of reflected velocity on collision.")
-            .Range(0.0, 2.0),
-        cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
-            .Enum(cGetEnum(kOrientToVelocity)),
-        cPropertyDesc::Field<&T::m_fAttractorInfluence>(cPropertyKind_Float, "Attractor Influence",
-            "Scales amount of attraction influence on object.")
-            .Range(0.0, 50.0),
-        cPropertyDesc::Field<&T::m_fAttractorMaxSpeed>(cPropertyKind_Float, "Attractor Max Speed",
-            "Maximum speed used in attract behavior.")
-            .Range(0.0, 50.0),
-        cPropertyDesc::Field<&T::m_fRadius>(cPropertyKind_Float, "Radius", "Radius for sphere projectiles.")
-            .Range(0.0, 128.0)
-            .ApplicableIf<&T::UsesSphereCollision>(),
-        cPropertyDesc::Field<&T::m_bHitSoft>(cPropertyKind_Bool, "Hit Soft surfaces",
-            "If checked, the projectile will hit surfaces marked as soft."),
-    });
-    return &s_group;
 }
 
 const cEnum* cGetEnum(gcProjectileControllerTemplate::gcFlags)

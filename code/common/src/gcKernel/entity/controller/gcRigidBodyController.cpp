@@ -69,10 +69,6 @@ struct tStreamedBody {
 
 } // namespace
 
-void gcRigidBodyController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcRigidBodyController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 eSimulatedController* gcRigidBodyController::GetSimulatedBody() const
 {
     gcEntity* const entity = GetEntity();

@@ -13,13 +13,6 @@ gcRigidBodyControllerTemplate::gcRigidBodyControllerTemplate(cBase* owner) : cRe
 
 const cType* gcRigidBodyControllerTemplate::GetControllerType() const { return gcRigidBodyController::Type(); }
 
-void gcRigidBodyControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcRigidBodyControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 const cPropertyGroup* gcRigidBodyControllerTemplate::Properties()
 {
     static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());

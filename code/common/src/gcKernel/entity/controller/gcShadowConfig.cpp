@@ -4,20 +4,16 @@
 
 #include "eRuntime/render/light/eShadowTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcShadowConfig, gcEntityGeomConfig>;
 
 const cType* gcShadowConfig::GetControllerType() const { return gcShadowController::Type(); }
 
-void gcShadowConfig::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcShadowConfig::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
-const cPropertyGroup* gcShadowConfig::Properties()
+const cFields& gcShadowConfig::Fields()
 {
-    static const cPropertyTable s_general("General", gcEntityGeomConfig::Properties(), {
-        GeomTemplateProperty(eShadowTemplate::Type()),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eShadowTemplate::Type())),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -4,10 +4,6 @@
 
 template class cReflected<gcSimpleController, gcEntityController>;
 
-void gcSimpleController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcSimpleController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcSimpleController::Move(cTimeValue step)
 {
     HandleNextAnimation(step);

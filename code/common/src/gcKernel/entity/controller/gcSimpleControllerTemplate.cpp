@@ -13,13 +13,6 @@ gcSimpleControllerTemplate::gcSimpleControllerTemplate(cBase* owner) : cReflecte
 
 const cType* gcSimpleControllerTemplate::GetControllerType() const { return gcSimpleController::Type(); }
 
-void gcSimpleControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcSimpleControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 const cPropertyGroup* gcSimpleControllerTemplate::Properties()
 {
     static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());

@@ -10,13 +10,6 @@ gcStationaryControllerTemplate::gcStationaryControllerTemplate(cBase* owner) : c
 
 const cType* gcStationaryControllerTemplate::GetControllerType() const { return gcStationaryController::Type(); }
 
-void gcStationaryControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcStationaryControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 const cPropertyGroup* gcStationaryControllerTemplate::Properties()
 {
     static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());

@@ -46,10 +46,6 @@ void gcSubGeomController::SetOpacity(float opacity, cTimeValue fadeTime)
     m_fOpacityStep = (opacity - m_fOpacity) / (fadeTime.GetSeconds() / updateSeconds);
 }
 
-void gcSubGeomController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcSubGeomController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcSubGeomController::Update(cTimeValue step)
 {
     if (m_pGeom == nullptr) {

@@ -1,11 +1,8 @@
 #include "gcKernel/entity/controller/gcSurface.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
 
 template class cReflected<gcSurface, eSurface>;
 
@@ -40,57 +37,28 @@ gcSurface* gcSurface::FromHandle(const cHandleT<eSurface>& surface)
     return found != nullptr && found->IsA(Type()) ? static_cast<gcSurface*>(found) : nullptr;
 }
 
-const cPropertyGroup* gcSurface::Properties()
+const cFields& gcSurface::Fields()
 {
     using T = gcSurface;
-    static const cPropertyTable s_general("General", eSurface::Properties(), {
-        cPropertyDesc::Accessors<&eSurface::SetSurfaceFlag, &eSurface::GetSurfaceFlag>(cPropertyKind_Bool, "Flags",
-            nullptr)
-            .Enum(cGetEnum(kSoftContact)),
-    });
-    static const cPropertyTable s_events("Events", &s_general, {
-        cPropertyDesc::Embedded<&T::m_onTouched>(gcPropertyKind_Event, "OnTouched",
+    static const cFieldTable<7, 2> s_fields("General", eSurface::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&eSurface::SetSurfaceFlag, &eSurface::GetSurfaceFlag>(cPropertyKind_Bool,
+            "Flags", nullptr)
+                       .Enum(cGetEnum(kSoftContact))),
+        cGroupStart("Events"),
+        cField<&T::m_onTouched>(gcPropertyKind_Event, "OnTouched",
             "Applied when a surface is touched (Biped or GeomCurve)"),
-        cPropertyDesc::Embedded<&T::m_onTouchedCastRay>(gcPropertyKind_Event, "OnTouchedCastRay",
-            "Applied when a surface is touched by EntityCastRay action"),
-        cPropertyDesc::Embedded<&T::m_onTouchedAttack>(gcPropertyKind_Event, "OnTouchedAttack",
-            "Applied when a surface is touched an attack"),
-        cPropertyDesc::Embedded<&T::m_onTouchedProjectile>(gcPropertyKind_Event, "OnTouchedProjectile",
-            "Applied when a surface is touched by a projectile"),
-        cPropertyDesc::Embedded<&T::m_onTouchedRigidBody>(gcPropertyKind_Event, "OnTouchedRigidBody",
-            "Applied when a surface is touched by a rigid-body"),
+        cField<&T::m_onTouchedCastRay>(gcPropertyKind_Event, "OnTouchedCastRay",
+            "Applied when a surface is touched by EntityCastRay action")
+            .Since(3),
+        cField<&T::m_onTouchedAttack>(gcPropertyKind_Event, "OnTouchedAttack",
+            "Applied when a surface is touched an attack")
+            .Since(4),
+        cField<&T::m_onTouchedProjectile>(gcPropertyKind_Event, "OnTouchedProjectile",
+            "Applied when a surface is touched by a projectile")
+            .Since(4),
+        cField<&T::m_onTouchedRigidBody>(gcPropertyKind_Event, "OnTouchedRigidBody",
+            "Applied when a surface is touched by a rigid-body")
+            .Since(5),
     });
-    return &s_events;
-}
-
-void gcSurface::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& /*block*/) {
-        m_onTouched.Write(file);
-        m_onTouchedCastRay.Write(file);
-        m_onTouchedAttack.Write(file);
-        m_onTouchedProjectile.Write(file);
-        m_onTouchedRigidBody.Write(file);
-    });
-}
-
-// An event that fails to read fails the surface's read as well: its block was bad.
-bool gcSurface::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        return m_onTouched.Read(file, pool) && (version < 3 || m_onTouchedCastRay.Read(file, pool)) &&
-               (version < 4 || (m_onTouchedAttack.Read(file, pool) && m_onTouchedProjectile.Read(file, pool))) &&
-               (version < 5 || m_onTouchedRigidBody.Read(file, pool));
-    });
-}
-
-void gcSurface::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                unsigned int flags)
-{
-    eSurface::VisitReferences(mask, referrer, visit, context, flags);
-    for (gcEvent* const event :
-         {&m_onTouched, &m_onTouchedCastRay, &m_onTouchedAttack, &m_onTouchedProjectile, &m_onTouchedRigidBody}) {
-        cObject::VisitReferenced(event, mask, this, visit, context, flags);
-    }
+    return s_fields;
 }
