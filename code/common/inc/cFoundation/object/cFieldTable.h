@@ -486,3 +486,27 @@ int cReflected<T, Base>::GetOwnedCount() const
 {
     return (static_cast<const T&>(*this).*M).GetSize();
 }
+
+// A handle row whose reference may name an object that is not loaded, for
+// `.ReadBy<&cReadLooseHandle<H>>()`: the reference is consumed whole, the handle is left empty
+// when it does not resolve, and the read goes on.
+template <class H>
+    requires std::is_base_of_v<cHandle, H>
+bool cReadLooseHandle(H& handle, cReadBlock& block)
+{
+    static_cast<void>(handle.Read(block));
+    return true;
+}
+
+// An owned array row read whole or not at all, for `.ReadBy<&cReadWholeArray<A>>()`: when an
+// element does not read, the array is left empty and the read fails.
+template <class A>
+    requires std::is_base_of_v<cBaseArray, A>
+bool cReadWholeArray(A& array, cReadBlock& block)
+{
+    if (!array.Read(block)) {
+        array.RemoveAll();
+        return false;
+    }
+    return true;
+}

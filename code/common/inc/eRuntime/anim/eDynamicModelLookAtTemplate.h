@@ -23,6 +23,11 @@ public:
         float minPitch = 0.0f; // degrees, -90 to 90
         float maxPitch = 0.0f;
         float dampening = 0.0f; // share of the remaining turn not taken per update, 0 to 1
+
+        // The clamp switch, then the five floats.
+        void Write(cWriteBlock& block) const;
+        // False, logged, with the settings as they were, when the block is too short for them.
+        bool Read(cReadBlock& block);
     };
 
     explicit eDynamicModelLookAtTemplate(cBase* owner) : cReflected(owner) {}
@@ -31,12 +36,8 @@ public:
     eDynamicModelLookAtTemplate& operator=(const eDynamicModelLookAtTemplate& source);
 
     // The group "General": the clamp switch, the four limits and the dampening.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another version, or a block too short for the settings, is skipped
-    // and gives false with the settings as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Version 2 only: the settings.
+    static const cFields& Fields();
 
     // The label, which is not stored: the template names it after its mesh's record.
     void GetName(char* out) const override;

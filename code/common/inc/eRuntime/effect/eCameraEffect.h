@@ -27,15 +27,9 @@ public:
 
     // "General" (after cNamed's): "No Draw", "No Draw If Layer Empty", "Layers"; then
     // "Opacity Modifiers": "Scale with velocity" and the four opacity limits.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 4 only; another, or layers that cannot be read, skip the block and give
-    // false with no layers.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then each layer's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Version 4 only; layers that cannot be read refuse the block and leave no layers. The
+    // visit reaches each layer's references.
+    static const cFields& Fields();
 
     // The factor the opacity takes from camera's speed and turn: 1 unless Scale with
     // velocity is on; then from Min Opacity to Max Opacity, by whichever of the two is

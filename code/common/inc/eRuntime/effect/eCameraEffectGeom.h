@@ -17,10 +17,6 @@ public:
     explicit eCameraEffectGeom(cBase* owner = nullptr) : cReflected(owner) {}
     eCameraEffectGeom& operator=(const eCameraEffectGeom& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // Nothing: the effect manager queues the records.
     void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
               unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,

@@ -35,15 +35,9 @@ public:
     eCameraEffectLayer& operator=(const eCameraEffectLayer& source) = default;
 
     // "General" (after the base's): "Draw Layer", "Material", "Adjust texcoords for fullscreen".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 3 and 4; another, or a draw layer outside the table, skips the block and
-    // gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's visit, then the material.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Versions 3 and 4; a draw layer outside the table refuses the block. A material that is
+    // not loaded leaves the handle empty.
+    static const cFields& Fields();
 
     eCELayer GetLayer() const { return m_layer; }
     void SetLayer(eCELayer layer) { m_layer = layer; }

@@ -36,7 +36,7 @@ struct eDecalBucket {
 class eDecalSystem : public cReflected<eDecalSystem, eGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eDecalSystem", .friendlyName = "Decal System", .id = 409};
-    static constexpr unsigned int kVersion = 1; // of its own block, around the geometry's
+    static constexpr unsigned int kVersion = 1; // of its own block, around the geometry's: no decal is saved
     static constexpr int kMaxDecals = 500;
     static constexpr int kMaxBuckets = 16;
     static constexpr int kLifeTicks = 10 * cTimeValue::TICKS_PER_SECOND;
@@ -48,10 +48,6 @@ public:
     explicit eDecalSystem(cBase* owner);
     eDecalSystem& operator=(const eDecalSystem& source) = default;
 
-    // Only the geometry part: decals are not saved.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // Every decal gone, every bucket free; the geometry part stays as it is.
     void Reset(cMemPool* pool, bool full) override;
 

@@ -16,10 +16,6 @@ public:
     explicit eGeomTrailTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eGeomTrailTemplate& operator=(const eGeomTrailTemplate& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // eGeomTrail.
     const cType* GetInstanceType() const override;
 };

@@ -33,15 +33,9 @@ public:
     eLensFlare& operator=(const eLensFlare& source);
 
     // "General" (after cNamed's): "Lens Flares"; "Collision": "Surface Mask To Hit".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 3 only; another, or sprites that cannot be read, skip the block and give
-    // false with no sprites.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then each sprite's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Version 3 only; sprites that cannot be read refuse the block and leave no sprites. The
+    // visit reaches each sprite's references.
+    static const cFields& Fields();
 
     // Draws the flare for a light at lightPosition shining along lightDirection (unit,
     // away from the light), seen by camera, with screenCamera the orthographic camera of 2D

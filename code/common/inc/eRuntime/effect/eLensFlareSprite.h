@@ -26,16 +26,11 @@ public:
     eLensFlareSprite& operator=(const eLensFlareSprite& source) = default;
 
     // "General" (after the base's): "Flags", "Sprite", "Offset", "Scale", "Opacity", "Degrees".
-    static const cPropertyGroup* Properties();
+    // Version 2 only; a sprite that is not loaded leaves the handle empty.
+    static const cFields& Fields();
 
-    void Write(cFile& file) const override;
-    // Version 2 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // "<sprite name>: O=<offset> S=<scale> A=<opacity>".
     void GetName(char* out) const override;
-    // The base's visit, then the sprite.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Sets or clears bits; GetFlag: whether any of bits is set.
     void SetFlag(int bits, bool on);

@@ -20,10 +20,6 @@ public:
     explicit eParticleSystem(cBase* owner = nullptr) : cReflected(owner) {}
     eParticleSystem& operator=(const eParticleSystem& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     void Update(cTimeValue elapsed) override;
     void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
               unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,

@@ -17,10 +17,6 @@ public:
     explicit eParticleSystemTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eParticleSystemTemplate& operator=(const eParticleSystemTemplate& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // eParticleSystem.
     const cType* GetInstanceType() const override;
 };

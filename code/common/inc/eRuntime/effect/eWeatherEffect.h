@@ -24,9 +24,6 @@ public:
     // The geometry part and the particles.
     eWeatherEffect& operator=(const eWeatherEffect& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the template's number of particles, scattered
     // through the cube by the shared generator, and the cull classes of its material.
     void Reset(cMemPool* pool, bool full) override;

@@ -25,15 +25,9 @@ public:
     eWeatherEffectTemplate& operator=(const eWeatherEffectTemplate& source) = default;
 
     // "Emitter", "Fading", "Movement", "Motion Blur", after the geometry template's.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 4 only; another, a failing base block or a particle count outside 0 to
-    // kMaxParticles skips the block and gives false with every field as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Version 4 only. A material that is not loaded leaves the handle empty; a particle count
+    // outside 0 to kMaxParticles refuses the block before the fields stored after it.
+    static const cFields& Fields();
 
     const cType* GetInstanceType() const override;
 

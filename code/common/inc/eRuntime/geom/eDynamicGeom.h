@@ -37,10 +37,6 @@ public:
     // copy that kept them would unlink the source from its parent's ring when it leaves.
     eDynamicGeom& operator=(const eDynamicGeom& source);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The base's change, then the same masks down the tree (kGeomPlaced left alone on
     // children with kDynGeomOwnPlacement).
     void SetGeomFlagsOnOff(unsigned int on, unsigned int off) override;

@@ -18,12 +18,8 @@ public:
     eDynamicGeomTemplate& operator=(const eDynamicGeomTemplate& source);
 
     // The group "LOD" with "Fade Distance", after the name's group.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing object part, is skipped and gives false with
-    // the fade distance as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Version 2 only.
+    static const cFields& Fields();
 
     float GetFadeDistance() const { return m_fFadeDistance; }
     void SetFadeDistance(float distance) { m_fFadeDistance = distance; }

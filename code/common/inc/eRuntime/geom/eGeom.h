@@ -61,10 +61,6 @@ public:
     // them would unlink the source's neighbours when it leaves.
     eGeom& operator=(const eGeom& source);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // New flags = (flags | on) & ~off. Setting kGeomPlaced places the geometry before the
     // call returns; clearing it takes the geometry out of every room and list.
     virtual void SetGeomFlagsOnOff(unsigned int on, unsigned int off);

@@ -26,9 +26,6 @@ public:
     // Every field of the curve, and the dynamic geometry's part.
     eGeomCurve& operator=(const eGeomCurve& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the cull classes become those of the template's
     // material (none without one).
     void Reset(cMemPool* pool, bool full) override;

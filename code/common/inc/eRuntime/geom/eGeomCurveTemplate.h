@@ -35,17 +35,12 @@ public:
     eGeomCurveTemplate& operator=(const eGeomCurveTemplate& source) = default;
 
     // "General" after "LOD", then "Taper" after "General".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 3; another, a failing base block or a subdivision count outside
-    // kMinSubdivisions to kMaxSubdivisions skips the block and gives false with the fields
-    // as they were. Fields a version lacks keep their values (see the source for version 1's
-    // texture tile).
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Versions 1 to 3; fields a version lacks keep their values. A material that is not loaded
+    // leaves the handle empty.
+    static const cFields& Fields();
+    // A subdivision count outside kMinSubdivisions to kMaxSubdivisions refuses the block
+    // before the fields stored after it. Version 1 tiled over distance by the subdivision count.
+    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 

@@ -18,10 +18,6 @@ public:
     explicit eGeomTemplate(cBase* owner) : cReflected(owner) {}
     ~eGeomTemplate() override = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The type of geometry the template makes.
     virtual const cType* GetInstanceType() const = 0;
 

@@ -22,7 +22,8 @@ public:
     explicit eMesh(cBase* owner);
     eMesh& operator=(const eMesh& source);
 
-    static const cPropertyGroup* Properties();
+    // "General": "Materials", "Uses Color Stream". Versions 3 to 5.
+    static const cFields& Fields();
 
     int GetNumMaterials() const { return m_nNumMaterials; }
     void SetNumMaterials(int count) { m_nNumMaterials = count; }
@@ -37,10 +38,6 @@ public:
     void SetPositionScale(float scale);
     bool UsesColorStream() const { return m_bUsesColorStream; }
     void SetUsesColorStream(bool on) { m_bUsesColorStream = on; }
-
-    void Write(cFile& file) const override;
-    // Versions 3 to 5; false, with the block skipped, for another or a failing object part.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     void AssignCopy(const cBase* source) override = 0;

@@ -16,10 +16,6 @@ public:
     explicit eStaticGeom(cBase* owner) : cReflected(owner) {}
     ~eStaticGeom() override;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
 protected:
     void OnRemovedFromWorld() override;
 

@@ -15,10 +15,6 @@ public:
     explicit eStaticGeomTemplate(cBase* owner) : cReflected(owner) {}
     ~eStaticGeomTemplate() override = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
 private:
     void AssignCopy(const cBase* source) override = 0;
 };

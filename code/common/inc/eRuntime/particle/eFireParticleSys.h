@@ -29,7 +29,7 @@ class eFireParticleSys : public cReflected<eFireParticleSys, eGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSys", .friendlyName = "Fire Particle Sys",
         .id = 665, .isAbstract = true};
-    static constexpr unsigned int kVersion = 1; // of its own block, which holds nothing else
+    static constexpr unsigned int kVersion = 1; // of its own empty block: instances are not saved
 
     // Takes its random seed from the manager and registers with it (not while an
     // eFireParticleSysMgr::UnlistedScope lives on this thread, nor when the manager is full).
@@ -40,10 +40,6 @@ public:
     // sequence stay this system's own: a copy draws particles of its own.
     eFireParticleSys& operator=(const eFireParticleSys& source);
 
-    // Instances are never saved: one empty block around the geometry's.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // The geometry cull flags become the template's material's, 0 without one. Every kind
     // calls it first from its own Reset, which sizes its particle state from the template.
     void Reset(cMemPool* pool, bool full) override;

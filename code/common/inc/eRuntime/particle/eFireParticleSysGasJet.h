@@ -45,10 +45,6 @@ public:
     explicit eFireParticleSysGasJet(cBase* owner);
     ~eFireParticleSysGasJet() override;
 
-    // One empty block around the base's.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // One camera-facing square per live particle turned by its spin, back to front, in one
     // chunk: the burning objects' drawing (eFireParticleQuads::DrawRolledSquares).
     void Draw(const eDrawInfo& drawInfo) const override;

@@ -42,10 +42,6 @@ public:
     explicit eFireParticleSysGasJetStraight(cBase* owner);
     ~eFireParticleSysGasJetStraight() override;
 
-    // One empty block around the base's.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // One quad per live particle along its flight, back to front, in one chunk.
     void Draw(const eDrawInfo& drawInfo) const override;
 

@@ -18,7 +18,7 @@ class eFireParticleSysSmokeSimple : public cReflected<eFireParticleSysSmokeSimpl
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysSmokeSimple",
         .friendlyName = "Particle: Smoke Simple", .id = 667};
-    static constexpr unsigned int kVersion = 1; // of its own block, which holds nothing else
+    static constexpr unsigned int kVersion = 1; // of its own empty block: instances are not saved
 
     struct SParticleSmokeSimple {
         mVec3 position; // world
@@ -36,10 +36,6 @@ public:
     // No more particles live than the copy got room for.
     eFireParticleSysSmokeSimple& operator=(const eFireParticleSysSmokeSimple& source);
 
-    // Instances are never saved: one empty block around the base's.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // No live particle, the spawn timer 0, room for the template's needed particles.
     void Reset(cMemPool* pool, bool full) override;
     // One quad a live particle in array order, in one chunk and one draw with the draw

@@ -28,9 +28,6 @@ public:
     // The source's state, its quad included; the manager slot stays this puff's own.
     eFireParticleSysSteam& operator=(const eFireParticleSysSteam& source);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // Takes lifetime, sizes and speed from the template, age 0, and a random sideways and
     // depth offset within the template's emitter size and one quarter of the texture.
     // Without a steam template the first update ends the puff.

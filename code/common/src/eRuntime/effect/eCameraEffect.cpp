@@ -1,6 +1,6 @@
 #include "eRuntime/effect/eCameraEffect.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/view/eCamera.h"
 #include "mAlgebra/mVec3.h"
 
@@ -38,80 +38,40 @@ eCameraEffect& eCameraEffect::operator=(const eCameraEffect& source)
     return *this;
 }
 
-const cPropertyGroup* eCameraEffect::Properties()
+// The rows stand in the editor's order; the block holds the layers, then the flags and the
+// opacity modifiers.
+const cFields& eCameraEffect::Fields()
 {
     using T = eCameraEffect;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&T::m_bNoDraw>(cPropertyKind_Bool, "No Draw",
-            "Used to build textures and materials without drawing a quad"),
-        cPropertyDesc::Field<&T::m_bNoDrawIfLayerEmpty>(cPropertyKind_Bool, "No Draw If Layer Empty",
-            "Doesn't draw the effect if the layer it is in is empty"),
-        cPropertyDesc::ListAccessors<nullptr, &T::GetLayerObject, &T::GetNumLayers>(cPropertyKind_SubObject, "Layers",
-            "Layers of the Effect", kMaxLayers)
-            .Accepts(eCameraEffectLayer::Type()),
+    static const cFieldTable<9, 2> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_bNoDraw>(cPropertyKind_Bool, "No Draw", "Used to build textures and materials without drawing a quad")
+            .StoredAt(1),
+        cField<&T::m_bNoDrawIfLayerEmpty>(cPropertyKind_Bool, "No Draw If Layer Empty",
+            "Doesn't draw the effect if the layer it is in is empty")
+            .StoredAt(2),
+        cField<&T::m_layers>(cPropertyDesc::ListAccessors<nullptr, &T::GetLayerObject, &T::GetNumLayers>(
+            cPropertyKind_SubObject, "Layers", "Layers of the Effect", kMaxLayers)
+                .Accepts(eCameraEffectLayer::Type()))
+            .ReadBy<&cReadWholeArray<cBaseArrayT<eCameraEffectLayer>>>()
+            .StoredAt(0),
+        cGroupStart("Opacity Modifiers"),
+        cField<&T::m_bScaleWithVelocity>(cPropertyKind_Bool, "Scale with velocity",
+            "Scales the opacity of the effect with camera velocity")
+            .StoredAt(3),
+        cField<&T::m_fMinOpacity>(cPropertyKind_Float, "Min Opacity", "Min Opacity the effect can reach")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0, 2).ApplicableIf<&T::IsScaledWithVelocity>(); })
+            .StoredAt(4),
+        cField<&T::m_fMaxOpacity>(cPropertyKind_Float, "Max Opacity", "Max Opacity the effect can reach")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0, 2).ApplicableIf<&T::IsScaledWithVelocity>(); })
+            .StoredAt(5),
+        cField<&T::m_fMaxVelocity>(cPropertyKind_Float, "Max Velocity", "Velocity at which max opacity is reached")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2).ApplicableIf<&T::IsScaledWithVelocity>(); })
+            .StoredAt(6),
+        cField<&T::m_fMaxHPRVelocity>(cPropertyKind_Float, "Max HPR Velocity", "Velocity at which max opacity is reached")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2).ApplicableIf<&T::IsScaledWithVelocity>(); })
+            .StoredAt(7),
     });
-    static const cPropertyTable s_opacity("Opacity Modifiers", &s_general, {
-        cPropertyDesc::Field<&T::m_bScaleWithVelocity>(cPropertyKind_Bool, "Scale with velocity",
-            "Scales the opacity of the effect with camera velocity"),
-        cPropertyDesc::Field<&T::m_fMinOpacity>(cPropertyKind_Float, "Min Opacity", "Min Opacity the effect can reach")
-            .Range(0.0, 1.0, 2)
-            .ApplicableIf<&T::IsScaledWithVelocity>(),
-        cPropertyDesc::Field<&T::m_fMaxOpacity>(cPropertyKind_Float, "Max Opacity", "Max Opacity the effect can reach")
-            .Range(0.0, 1.0, 2)
-            .ApplicableIf<&T::IsScaledWithVelocity>(),
-        cPropertyDesc::Field<&T::m_fMaxVelocity>(cPropertyKind_Float, "Max Velocity",
-            "Velocity at which max opacity is reached")
-            .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&T::IsScaledWithVelocity>(),
-        cPropertyDesc::Field<&T::m_fMaxHPRVelocity>(cPropertyKind_Float, "Max HPR Velocity",
-            "Velocity at which max opacity is reached")
-            .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&T::IsScaledWithVelocity>(),
-    });
-    return &s_opacity;
-}
-
-void eCameraEffect::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_layers.Write(block);
-        block.Write(m_bNoDraw);
-        block.Write(m_bNoDrawIfLayerEmpty);
-        block.Write(m_bScaleWithVelocity);
-        block.Write(m_fMinOpacity);
-        block.Write(m_fMaxOpacity);
-        block.Write(m_fMaxVelocity);
-        block.Write(m_fMaxHPRVelocity);
-    });
-}
-
-bool eCameraEffect::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!m_layers.Read(block)) {
-            m_layers.RemoveAll();
-            return false;
-        }
-        block.Read(m_bNoDraw);
-        block.Read(m_bNoDrawIfLayerEmpty);
-        block.Read(m_bScaleWithVelocity);
-        block.Read(m_fMinOpacity);
-        block.Read(m_fMaxOpacity);
-        block.Read(m_fMaxVelocity);
-        block.Read(m_fMaxHPRVelocity);
-        return true;
-    });
-}
-
-void eCameraEffect::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                    unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_layers.GetSize(); ++i) {
-        if (eCameraEffectLayer* const layer = m_layers.Get(i)) {
-            layer->VisitReferences(mask, this, visit, context, flags);
-        }
-    }
+    return s_fields;
 }
 
 float eCameraEffect::GetVelocityScale(const eCamera& camera) const

@@ -40,10 +40,6 @@ mVec4 FitToViewport(const mVec4& uv, const eViewport& viewport)
 
 } // namespace
 
-void eCameraEffectGeom::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eCameraEffectGeom::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eCameraEffectGeom::Cull(unsigned int /*cullId*/, const eCamera& /*camera*/, const mFrustum& /*frustum*/,
                              eCameraBins* /*bins*/, unsigned int /*clipFlags*/, int /*overrideCount*/,
                              const cHandleT<eMaterial>* /*overrideMaterials*/, float /*opacity*/) const

@@ -1,8 +1,7 @@
 #include "eRuntime/effect/eCameraEffectLayer.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/render/eSpriteMtl.h"
 
@@ -23,54 +22,39 @@ const cEnum* cGetEnum(eCameraEffectLayer::eCELayer)
     return &s_table;
 }
 
-const cPropertyGroup* eCameraEffectLayer::Properties()
+namespace {
+
+// The layer indexes the queue's per-layer counts, so one outside the table refuses the block
+// and leaves the layer as it was.
+bool ReadLayer(eCameraEffectLayer::eCELayer& layer, cReadBlock& block)
 {
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Accessors<&eCameraEffectLayer::SetLayer, &eCameraEffectLayer::GetLayer>(cPropertyKind_Enum,
-            "Draw Layer", "Draw after this layer"),
-        cPropertyDesc::Field<&eCameraEffectLayer::m_material>(cPropertyKind_Material, "Material", "Material to draw with")
-            .Accepts(eSpriteMtl::Type()),
-        cPropertyDesc::Field<&eCameraEffectLayer::m_bAdjustTexCoords>(cPropertyKind_Bool,
-            "Adjust texcoords for fullscreen", "Adjust texcoords for fullscreen"),
-    });
-    return &s_general;
+    int32_t stored = 0;
+    block.Read(stored);
+    if (stored < eCameraEffectLayer::kPreScene || stored > eCameraEffectLayer::kPostScene) {
+        cLogError_("eCameraEffectLayer: draw layer %d is not one of 0 to %d", stored,
+            int(eCameraEffectLayer::kPostScene));
+        return false;
+    }
+    layer = static_cast<eCameraEffectLayer::eCELayer>(stored);
+    return true;
 }
 
-void eCameraEffectLayer::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<int32_t>(m_layer));
-        m_material.Write(block);
-        block.Write(m_bAdjustTexCoords);
-    });
-}
+} // namespace
 
-// The layer indexes the queue's per-layer counts, so one outside the table refuses the block.
-bool eCameraEffectLayer::Read(cFile& file, cMemPool* pool)
+const cFields& eCameraEffectLayer::Fields()
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        int32_t layer = 0;
-        cHandleT<eSpriteMtl> material;
-        bool adjust = m_bAdjustTexCoords;
-        block.Read(layer);
-        material.ReadHeldBy(block, this);
-        if (block.GetVersion() >= 4) {
-            block.Read(adjust);
-        }
-        if (layer < kPreScene || layer > kPostScene) {
-            cLogError_("eCameraEffectLayer: draw layer %d is not one of 0 to %d", layer, int(kPostScene));
-            return false;
-        }
-        m_layer = static_cast<eCELayer>(layer);
-        m_material = material;
-        m_bAdjustTexCoords = adjust;
-        return true;
+    using T = eCameraEffectLayer;
+    static const cFieldTable<3> s_fields("General", cBase::Properties(), {
+        cField<&T::m_layer>(cPropertyDesc::Accessors<&T::SetLayer, &T::GetLayer>(cPropertyKind_Enum, "Draw Layer",
+            "Draw after this layer"))
+            .ReadBy<&ReadLayer>(),
+        cField<&T::m_material>(cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material",
+            "Material to draw with")
+                .Accepts(eSpriteMtl::Type()))
+            .ReadBy<&cReadLooseHandle<cHandleT<eSpriteMtl>>>(),
+        cField<&T::m_bAdjustTexCoords>(cPropertyKind_Bool, "Adjust texcoords for fullscreen",
+            "Adjust texcoords for fullscreen")
+            .Since(4),
     });
-}
-
-void eCameraEffectLayer::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                         unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_material.cHandle::Get(), mask, this, visit, context, flags);
+    return s_fields;
 }

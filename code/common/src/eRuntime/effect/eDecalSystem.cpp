@@ -43,10 +43,6 @@ eDecalSystem::eDecalSystem(cBase* owner) : cReflected(owner)
     SetVolume(kRadius);
 }
 
-void eDecalSystem::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eDecalSystem::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eDecalSystem::Reset(cMemPool* /*pool*/, bool /*full*/)
 {
     m_decals.Clear();

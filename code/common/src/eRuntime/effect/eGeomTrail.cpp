@@ -2,10 +2,6 @@
 
 template class cReflected<eGeomTrail, eDynamicGeom>;
 
-void eGeomTrail::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eGeomTrail::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eGeomTrail::Update(cTimeValue /*elapsed*/) {}
 
 void eGeomTrail::Cull(unsigned int /*cullId*/, const eCamera& /*camera*/, const mFrustum& /*frustum*/,

@@ -1,6 +1,6 @@
 #include "eRuntime/effect/eLensFlare.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/collision/query/eRayCast.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/view/eCamera.h"
@@ -25,49 +25,19 @@ eLensFlare& eLensFlare::operator=(const eLensFlare& source)
     return *this;
 }
 
-const cPropertyGroup* eLensFlare::Properties()
+// The block holds the sprites, then the mask; the visit reaches each sprite's references.
+const cFields& eLensFlare::Fields()
 {
     using T = eLensFlare;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::ListAccessors<nullptr, &T::GetSpriteObject, &T::GetNumSprites>(cPropertyKind_SubObject,
-            "Lens Flares", nullptr, kMaxSprites)
-            .Accepts(eLensFlareSprite::Type()),
+    static const cFieldTable<3, 2> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_sprites>(cPropertyDesc::ListAccessors<nullptr, &T::GetSpriteObject, &T::GetNumSprites>(
+            cPropertyKind_SubObject, "Lens Flares", nullptr, kMaxSprites)
+                .Accepts(eLensFlareSprite::Type()))
+            .ReadBy<&cReadWholeArray<cBaseArrayT<eLensFlareSprite>>>(),
+        cGroupStart("Collision"),
+        cField<&T::m_surfaceMaskToHit>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Surfaces To Hit"),
     });
-    static const cPropertyTable s_collision("Collision", &s_general, {
-        cPropertyDesc::Field<&T::m_surfaceMaskToHit>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Surfaces To Hit"),
-    });
-    return &s_collision;
-}
-
-void eLensFlare::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_sprites.Write(block);
-        m_surfaceMaskToHit.Write(block);
-    });
-}
-
-bool eLensFlare::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!m_sprites.Read(block)) {
-            m_sprites.RemoveAll();
-            return false;
-        }
-        m_surfaceMaskToHit.Read(block);
-        return true;
-    });
-}
-
-void eLensFlare::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                 unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_sprites.GetSize(); ++i) {
-        if (eLensFlareSprite* const sprite = m_sprites.Get(i)) {
-            sprite->VisitReferences(mask, this, visit, context, flags);
-        }
-    }
+    return s_fields;
 }
 
 float eLensFlare::GetFade(const mVec2& offset, float halfWidth, float halfHeight)

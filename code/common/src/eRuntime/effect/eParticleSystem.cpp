@@ -6,10 +6,6 @@ template class cReflected<eParticleSystem, eDynamicGeom>;
 
 mVec3 eParticleSystem::s_vCamPos {0.0f, 0.0f, 0.0f};
 
-void eParticleSystem::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eParticleSystem::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eParticleSystem::Update(cTimeValue /*elapsed*/) {}
 
 void eParticleSystem::Cull(unsigned int /*cullId*/, const eCamera& /*camera*/, const mFrustum& /*frustum*/,

@@ -82,10 +82,6 @@ mVec3 eWeatherDirection(float heading, float pitch)
 
 eWeatherEffect::eWeatherEffect(cBase* owner) : cReflected(owner) { SetVolume(kRadius); }
 
-void eWeatherEffect::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eWeatherEffect::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const eWeatherEffectTemplate* eWeatherEffect::GetWeatherTemplate() const
 {
     const eGeomTemplate* const geomTemplate = GetTemplate();

@@ -28,16 +28,6 @@ eDynamicGeom& eDynamicGeom::operator=(const eDynamicGeom& source)
     return *this;
 }
 
-void eDynamicGeom::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eDynamicGeom::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 template <class Visit>
 void eDynamicGeom::ForEachChild(Visit&& visit) const
 {

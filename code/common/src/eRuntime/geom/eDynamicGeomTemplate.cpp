@@ -1,6 +1,6 @@
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <algorithm>
 
@@ -13,27 +13,14 @@ eDynamicGeomTemplate& eDynamicGeomTemplate::operator=(const eDynamicGeomTemplate
     return *this;
 }
 
-const cPropertyGroup* eDynamicGeomTemplate::Properties()
+const cFields& eDynamicGeomTemplate::Fields()
 {
-    static const cPropertyTable s_lod("LOD", cNamed::Properties(), {
-        cPropertyDesc::Field<&eDynamicGeomTemplate::m_fFadeDistance>(cPropertyKind_Float, "Fade Distance",
+    static const cFieldTable<1> s_fields("LOD", cNamed::Properties(), {
+        cField<&eDynamicGeomTemplate::m_fFadeDistance>(cPropertyKind_Float, "Fade Distance",
             "The distance from the camera at which the geom will fade out.")
-            .Range(0.0, 5000.0),
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 5000.0); }),
     });
-    return &s_lod;
-}
-
-void eDynamicGeomTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fFadeDistance); });
-}
-
-bool eDynamicGeomTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_fFadeDistance);
-        return true;
-    });
+    return s_fields;
 }
 
 float eDynamicGeomTemplate::GetFadeAmount(float fadeDistance, float distance, float radius)

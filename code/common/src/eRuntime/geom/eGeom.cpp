@@ -41,16 +41,6 @@ eGeom& eGeom::operator=(const eGeom& source)
     return *this;
 }
 
-void eGeom::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eGeom::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eGeom::SetGeomFlagsOnOff(unsigned int on, unsigned int off)
 {
     const uint8_t old = m_geomFlags;

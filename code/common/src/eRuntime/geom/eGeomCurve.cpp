@@ -70,10 +70,6 @@ eGeomCurve::eGeomCurve(cBase* owner) : cReflected(owner)
     }
 }
 
-void eGeomCurve::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eGeomCurve::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eGeomCurve::Reset(cMemPool* pool, bool full)
 {
     if (full) {

@@ -5,16 +5,6 @@
 
 template class cReflected<eGeomTemplate, cObject>;
 
-void eGeomTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eGeomTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 namespace {
 
 // A new geometry of the template's instance type; null when none can be made.

@@ -1,7 +1,6 @@
 #include "eRuntime/geom/eMesh.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eMesh, cObject>;
 
@@ -19,48 +18,25 @@ eMesh& eMesh::operator=(const eMesh& source)
     return *this;
 }
 
-const cPropertyGroup* eMesh::Properties()
+// The block holds the material count, the radius, the two scales, then the colour-stream
+// flag (from version 4) and the lighting id (from version 5).
+const cFields& eMesh::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eMesh::m_nNumMaterials>(cPropertyKind_Int, "Materials",
-                                                      "The number of materials used by this mesh.")
-            .Range(0.0, kMaxMaterials),
-        cPropertyDesc::Field<&eMesh::m_bUsesColorStream>(cPropertyKind_Bool, "Uses Color Stream", ""),
+    static const cFieldTable<6> s_fields("General", cNamed::Properties(), {
+        cField<&eMesh::m_nNumMaterials>(cPropertyKind_Int, "Materials", "The number of materials used by this mesh.")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxMaterials); })
+            .StoredAt(0),
+        cField<&eMesh::m_nLightingId>().Since(5).StoredAt(5),
+        cField<&eMesh::m_fRadius>().StoredAt(1),
+        cField<&eMesh::m_fPositionScale>().StoredAt(2),
+        cField<&eMesh::m_fInvPositionScale>().StoredAt(3),
+        cField<&eMesh::m_bUsesColorStream>(cPropertyKind_Bool, "Uses Color Stream", "").Since(4).StoredAt(4),
     });
-    return &s_general;
+    return s_fields;
 }
 
 void eMesh::SetPositionScale(float scale)
 {
     m_fPositionScale = scale;
     m_fInvPositionScale = 1.0f / scale;
-}
-
-void eMesh::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nNumMaterials);
-        block.Write(m_fRadius);
-        block.Write(m_fPositionScale);
-        block.Write(m_fInvPositionScale);
-        block.Write(m_bUsesColorStream);
-        block.Write(m_nLightingId);
-    });
-}
-
-bool eMesh::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_nNumMaterials);
-        block.Read(m_fRadius);
-        block.Read(m_fPositionScale);
-        block.Read(m_fInvPositionScale);
-        if (block.GetVersion() >= 4) { // version 3 has no colour-stream flag
-            block.Read(m_bUsesColorStream);
-        }
-        if (block.GetVersion() >= 5) { // nor, up to 4, a lighting id
-            block.Read(m_nLightingId);
-        }
-        return true;
-    });
 }

@@ -4,16 +4,6 @@
 
 template class cReflected<eStaticGeom, eGeom>;
 
-void eStaticGeom::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eStaticGeom::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 eStaticGeom::~eStaticGeom()
 {
     if (GetWorld() != nullptr) {

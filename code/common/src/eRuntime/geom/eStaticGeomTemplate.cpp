@@ -2,12 +2,3 @@
 
 template class cReflected<eStaticGeomTemplate, eGeomTemplate>;
 
-void eStaticGeomTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eStaticGeomTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

@@ -34,10 +34,6 @@ eFireParticleSys& eFireParticleSys::operator=(const eFireParticleSys& source)
     return *this;
 }
 
-void eFireParticleSys::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eFireParticleSys::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eFireParticleSys::Reset(cMemPool* pool, bool full)
 {
     eGeom::Reset(pool, full);

@@ -13,10 +13,6 @@ eFireParticleSysGasJet::eFireParticleSysGasJet(cBase* owner)
 
 eFireParticleSysGasJet::~eFireParticleSysGasJet() = default;
 
-void eFireParticleSysGasJet::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eFireParticleSysGasJet::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eFireParticleSysGasJet::SpawnParticle(const eFireParticleSysGasJetTemplate& settings)
 {
     SParticleGasJet& particle = m_particles.AddLive();

@@ -24,13 +24,6 @@ eFireParticleSysGasJetStraight::eFireParticleSysGasJetStraight(cBase* owner)
 
 eFireParticleSysGasJetStraight::~eFireParticleSysGasJetStraight() = default;
 
-void eFireParticleSysGasJetStraight::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eFireParticleSysGasJetStraight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eFireParticleSysGasJetStraight::SpawnParticle(const eFireParticleSysGasJetStraightTemplate& settings)
 {
     SParticleGasJet& particle = m_particles.AddLive();

@@ -30,13 +30,6 @@ eFireParticleSysSmokeSimple& eFireParticleSysSmokeSimple::operator=(const eFireP
     return *this;
 }
 
-void eFireParticleSysSmokeSimple::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eFireParticleSysSmokeSimple::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
-
 void eFireParticleSysSmokeSimple::Reset(cMemPool* pool, bool full)
 {
     eFireParticleSys::Reset(pool, full);

@@ -50,10 +50,6 @@ eFireParticleSysSteam& eFireParticleSysSteam::operator=(const eFireParticleSysSt
     return *this;
 }
 
-void eFireParticleSysSteam::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eFireParticleSysSteam::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void eFireParticleSysSteam::Reset(cMemPool* pool, bool full)
 {
     eFireParticleSys::Reset(pool, full);
