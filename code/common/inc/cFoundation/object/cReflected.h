@@ -64,25 +64,17 @@
 //   list, take an old field's meaning) declares a public `bool OnRead(unsigned int version)`,
 //   run after its fields were read; false fails the read. A class whose fields must not
 //   stay half-read declares a public `void OnReadFailed()`, run when its block (its base's
-//   included) fails to read, which puts them back to what a failed read leaves. A class with kVersion and no
-//   fields of its own writes an empty block of kVersion. A class with neither keeps its
-//   base's stored form, visit and group.
+//   included) fails to read, which puts them back to what a failed read leaves. A class
+//   with kVersion and no fields of its own writes an empty block of kVersion. A class with
+//   neither keeps its base's stored form, visit and group. OnRead, OnReadFailed and
+//   kOldestVersion count only where the class declares them: a base's serve the base's
+//   block.
 //
-//   A form that is not a list of fields writes its own Write and Read over WriteBlock and
-//   ReadBlock, side by side:
-//
-//     void cGauge::Write(cFile& file) const
-//     {
-//         WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fPressure); });
-//     }
-//
-//     bool cGauge::Read(cFile& file, cMemPool* pool)
-//     {
-//         return ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
-//             block.Read(m_fPressure);
-//             return true;
-//         });
-//     }
+//   A form that is not a list of fields is a row of the same table: ReadBy and WriteBy for
+//   one member's older or value-dependent form, cStoredForm for a form over several
+//   members. Only the few forms that are no class's fields (the foundation's object, group
+//   and factory files) write their own Write and Read over WriteBlock and ReadBlock; they
+//   are listed in scripts/stored-block-forms.txt, which `make test` holds.
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
