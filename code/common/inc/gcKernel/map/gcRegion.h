@@ -47,9 +47,9 @@ public:
     gcEvent& GetOnRegionLoaded() { return m_OnRegionLoaded; }
     gcEvent& GetOnRegionUnloading() { return m_OnRegionUnloading; }
 
-    // The table's read; a block that does not read (another version, a part that fails)
-    // leaves every group emptied.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // After a block that does not read (another version, a part that fails): every group
+    // emptied.
+    void OnReadFailed();
 
     // "OnRegionUnloading", then the region base's leaving. False when not in the world.
     bool RemoveFromWorld() override;

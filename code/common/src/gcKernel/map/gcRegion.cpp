@@ -95,13 +95,9 @@ const cFields& gcRegion::Fields()
     return s_fields;
 }
 
-bool gcRegion::Read(cFile& file, cMemPool* pool)
+void gcRegion::OnReadFailed()
 {
-    if (!cReflected::Read(file, pool)) {
-        EmptyGroups();
-        return false;
-    }
-    return true;
+    EmptyGroups();
 }
 
 bool gcRegion::RemoveFromWorld()
