@@ -6,6 +6,7 @@
 // the flames and how full the two fire pools are. The checks read the notes and the log.
 // One process, one run (CTest runs each test on its own).
 
+#include "pc/support/SampleGameData.h"
 #include "sample/SampleDataWriter.h"
 #include "sample/SampleLayout.h"
 
@@ -137,12 +138,7 @@ class PlayerFireTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = std::string(std::getenv("TMPDIR")) + "/data_pc";
-        if (!sample::WriteSampleData(folder.c_str()) || !cFileSystem::Initialize("")) {
-            return;
-        }
-        cFile::SetDataDirectory(folder.c_str());
-        if (!gcConfiguration::Initialize()) {
+        if (!StartOnSampleData()) {
             return;
         }
         static_assert(sample::kPlayMapIndex == 1);

@@ -5,6 +5,7 @@
 // map quits itself. The checks read the notes back. One process, one run (CTest runs each
 // test on its own).
 
+#include "pc/support/SampleGameData.h"
 #include "sample/SampleDataWriter.h"
 #include "sample/SampleLayout.h"
 
@@ -108,12 +109,7 @@ class PlayerHoseTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = std::string(std::getenv("TMPDIR")) + "/data_pc";
-        if (!sample::WriteSampleData(folder.c_str()) || !cFileSystem::Initialize("")) {
-            return;
-        }
-        cFile::SetDataDirectory(folder.c_str());
-        if (!gcConfiguration::Initialize()) {
+        if (!StartOnSampleData()) {
             return;
         }
         static_assert(sample::kCiMapIndex == 2);

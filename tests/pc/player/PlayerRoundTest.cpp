@@ -4,6 +4,7 @@
 // the same map; after the last round it quits. The seam notes each round; the checks read the
 // notes back. One process, one run (CTest runs each test on its own).
 
+#include "pc/support/SampleGameData.h"
 #include "sample/SampleDataWriter.h"
 #include "sample/SampleLayout.h"
 
@@ -146,12 +147,7 @@ class PlayerRoundTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string folder = std::string(std::getenv("TMPDIR")) + "/data_pc";
-        if (!sample::WriteSampleData(folder.c_str()) || !cFileSystem::Initialize("")) {
-            return;
-        }
-        cFile::SetDataDirectory(folder.c_str());
-        if (!gcConfiguration::Initialize()) {
+        if (!StartOnSampleData()) {
             return;
         }
         static_assert(sample::kPlayMapIndex == 1);

@@ -5,6 +5,7 @@
 // and quits after the last phase. The checks read those notes back. One process, one run (CTest runs the program on
 // its own).
 
+#include "pc/support/SampleGameData.h"
 #include "sample/SampleDataWriter.h"
 #include "sample/SampleLayout.h"
 
@@ -166,12 +167,7 @@ protected:
     // get through.
     static void SetUpTestSuite()
     {
-        const std::string folder = std::string(std::getenv("TMPDIR")) + "/data_pc";
-        if (!sample::WriteSampleData(folder.c_str()) || !cFileSystem::Initialize("")) {
-            return;
-        }
-        cFile::SetDataDirectory(folder.c_str());
-        if (!gcConfiguration::Initialize()) {
+        if (!StartOnSampleData()) {
             return;
         }
         cSetCommandLine("/map 1");
