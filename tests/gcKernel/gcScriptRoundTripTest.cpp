@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,13 +37,7 @@ struct tRoundTripNote {
 // Classes whose read-back or copy does not keep what they write today, each with what
 // goes wrong: each is a fault of its class, to be mended there.
 const std::vector<tRoundTripNote> kRoundTripFaults = {
-    {"eOnePassModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eStandardSpriteMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eLightEmitModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
     {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
-    {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
-    {"eExtrudedShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
-    {"eSilhouetteModelMtl", "read-back sets bit 0x20 of a flag word"},
     {"gcUIControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
@@ -62,6 +58,18 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
 const std::vector<tRoundTripNote> kScaledToTheOutputOnRead = {
     {"eSprite", "size and hotspot are read times output height / 720"},
     {"eFont", "the scale is read times output height / 720"},
+};
+
+// Classes whose read, and whose copy through the rebuild of its device data, bring the
+// object to the form the class keeps by design, which the field filler's edits (made
+// without the records' change callbacks) leave: they go round from their read-back.
+const std::vector<tRoundTripNote> kFixedByTheirRead = {
+    {"eOnePassModelMtl", "a Texture Matrix type gets its generator"},
+    {"eLightEmitModelMtl", "a Texture Matrix type gets its generator"},
+    {"eStandardSpriteMtl", "a Texture Matrix type gets its generator"},
+    {"eShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
+    {"eExtrudedShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
+    {"eSilhouetteModelMtl", "its platform chunk marks the cull flags with bit 0x20"},
 };
 
 // The output height for one object's round trip, put back after it.
@@ -135,7 +143,14 @@ protected:
     {
         cBase* const populated =
             IsNamedIn(kInconsistentWhenFilled, *stored.type) ? nullptr : MakePopulated(stored, &m_pool);
-        return tRoundTripObject(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        tRoundTripObject object(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        if (!IsNamedIn(kFixedByTheirRead, *stored.type)) {
+            return object;
+        }
+        const std::string path = m_folder.Path("fixed.dat");
+        StoredBytes(*object, path);
+        tRoundTripObject read = ReadBack(*stored.type, path);
+        return read != nullptr ? std::move(read) : std::move(object); // a failing read is reported below
     }
 
     // A copy as the class's users make one: Copy, or, for a data object, whose Copy goes
