@@ -65,7 +65,7 @@ public:
     bool OnRead(unsigned int version);
     // A failing part or a malformed glyph table (a count the block cannot hold, characters
     // out of order, a page past the materials) fails the read, logged, with no materials
-    // and no glyphs left and the scale in step with the stored one.
+    // and no glyphs left; the current scale stays as it was.
     void OnReadFailed();
 
     // Lays out and draws draw->text, or with the measuring flag only fills draw->info;
@@ -148,6 +148,8 @@ private:
     void ChunkDraw(const eCamera* camera, const GlyphBatch* batches, const mOCS& frame, const mVec2& offset,
                    uint32_t color) const;
     static bool ReadMaterials(cMaterialArray& materials, cReadBlock& block);
+    void WriteScale(cWriteBlock& block) const;
+    bool ReadScale(cReadBlock& block);
     void WriteGlyphs(cWriteBlock& block) const;
     bool ReadGlyphs(cReadBlock& block);
     bool ReadKernTable(cReadBlock& block);

@@ -165,17 +165,16 @@ eFont& eFont::operator=(const eFont& source)
 const cFields& eFont::Fields()
 {
     using T = eFont;
-    static const cFieldTable<7> s_fields("General", cNamed::Properties(), {
+    static const cFieldTable<8> s_fields("General", cNamed::Properties(), {
         cField<&T::m_flags>().StoredAt(4),
         cField<&T::m_materials>(cPropertyDesc::List<&T::m_materials>(cPropertyKind_Material, "Materials", "Materials",
             kMaxPages)
                                     .Accepts(eSpriteMtl::Type()))
             .ReadBy<&ReadMaterials>()
             .StoredAt(0),
-        cField<&T::m_fScale>(cPropertyDesc::Field<&T::m_fScale>(cPropertyKind_Float, "Scale",
-            "Scale applied to each character")
-                                 .Range(0.01, 10.0, 3))
-            .StoredAt(1),
+        cProperty(cPropertyDesc::Field<&T::m_fScale>(cPropertyKind_Float, "Scale", "Scale applied to each character")
+                      .Range(0.01, 10.0, 3)),
+        cStoredForm<&T::WriteScale, &T::ReadScale>().StoredAt(1),
         cField<&T::m_fWidth>(cPropertyDesc::Field<&T::m_fWidth>(cPropertyKind_Float, "Width",
             "Maximum Character Width")
                                  .Range(0.0, 500.0, 2))
@@ -274,9 +273,18 @@ bool eFont::ReadGlyphs(cReadBlock& block)
     return read && CheckKernTable(block);
 }
 
+// The current scale is written; the one read is the stored scale, which the current one
+// follows once the whole block has read.
+void eFont::WriteScale(cWriteBlock& block) const { block.Write(m_fScale); }
+
+bool eFont::ReadScale(cReadBlock& block)
+{
+    block.Read(m_fStoredScale);
+    return true;
+}
+
 bool eFont::OnRead(unsigned int /*version*/)
 {
-    m_fStoredScale = m_fScale;
     m_fScale = eVideoPlatform::GetResolutionMultiplier() * m_fStoredScale;
     Reset(nullptr, false);
     return true;
@@ -287,7 +295,6 @@ void eFont::OnReadFailed()
     m_materials.Clear();
     m_glyphs.Clear();
     m_texelSizes.Clear();
-    m_fScale = eVideoPlatform::GetResolutionMultiplier() * m_fStoredScale;
 }
 
 // The count, then each glyph; the same form as the table's Write.
