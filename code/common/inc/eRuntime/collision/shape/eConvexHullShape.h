@@ -57,7 +57,8 @@ public:
     // The shape block, then vertices, face normals, edge normals, face indices, faces and
     // edges, each after its 32-bit count. Version 1 only. Counts, indices and face spans
     // are checked before anything is kept: a refused block (logged) leaves every table and
-    // the shape block's fields as they were. An empty hull's tables read back empty. A read
+    // the shape block's fields as they were. An empty hull's tables (six counts of 0) read
+    // back empty. A read
     // recomputes the bounding radius and the thickness; the cached volume stays.
     static const cFields& Fields();
     bool OnRead(unsigned int version);
@@ -136,6 +137,7 @@ public:
 
 private:
     struct Tables;
+    static constexpr unsigned int kTableCounts = 6; // a block cut before them is refused
 
     void Adopt(Tables& tables);
     // The six tables, each after its count; read aside, checked and only then kept.

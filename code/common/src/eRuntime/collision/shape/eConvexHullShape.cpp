@@ -174,8 +174,10 @@ void eConvexHullShape::UpdateBoundingRadius()
 
 const cFields& eConvexHullShape::Fields()
 {
-    static const cFieldTable<1> s_fields("General", eShape::Properties(), {
-        cStoredForm<&eConvexHullShape::WriteTables, &eConvexHullShape::ReadTables>(),
+    using T = eConvexHullShape;
+    static const cFieldTable<2> s_fields("General", eShape::Properties(), {
+        cStoredForm<&T::WriteNothing, &T::ReadFieldBytes<kTableCounts * 4>>(),
+        cStoredForm<&T::WriteTables, &T::ReadTables>(),
     });
     return s_fields;
 }
