@@ -47,7 +47,6 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcMap", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
-    {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
     {"gcStateMachine", "a copy made after the object was written shows other state handles"},
     {"gcStringTable", "a copy made after the object was written shows other string handles"},
