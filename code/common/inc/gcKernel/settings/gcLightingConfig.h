@@ -16,7 +16,7 @@ class gcLightingConfig : public cReflected<gcLightingConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcLightingConfig", .friendlyName = "Lighting Configuration", .id = 252};
     static constexpr unsigned int kVersion = 5; // of the stored block
-    static constexpr unsigned int kOldestVersion = 1; // read still; see Read for what each lacks
+    static constexpr unsigned int kOldestVersion = 1; // read still; see Fields for what each lacks
 
     enum gcLightConfigQuality : int {
         kLow = 0,
