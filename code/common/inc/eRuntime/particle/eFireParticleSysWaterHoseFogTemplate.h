@@ -49,15 +49,12 @@ public:
     explicit eFireParticleSysWaterHoseFogTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eFireParticleSysWaterHoseFogTemplate& operator=(const eFireParticleSysWaterHoseFogTemplate& source) = default;
 
-    // "Genteral" after the fire template's groups.
-    static const cPropertyGroup* Properties();
+    static constexpr unsigned int kOldestVersion = 1;
 
-    void Write(cFile& file) const override;
-    // Versions 1 to 6, each adding fields: what an older block lacks keeps its value.
-    // Another version, a failing base block, or fields whose spray would need more than
-    // kMaxQuads quads are skipped and give false with every field as it was. Then
-    // pre-warms.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Genteral" after the fire template's groups, and the settings, stored together.
+    static const cFields& Fields();
+    // Pre-warms.
+    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 
@@ -96,7 +93,7 @@ public:
 
 private:
     // The own fields, kept together so that a read takes them whole.
-    struct Fields {
+    struct Settings {
         float densityEnd = 0.0f; // quads per unit of length at Max Length
         float densityStart = 1.0f; // at the nozzle
         float sizeEnd = 0.0f;
@@ -114,7 +111,13 @@ private:
         int GetMaxCount() const { return maxLength > 0.0f ? GetSpray().Count(0.0f, maxLength) : 0; }
     };
 
-    Fields m_fields;
+    // The settings in their stored order; versions 1 to 6 each add fields, and what an
+    // older block lacks keeps its value. Read into a copy and taken whole: fields whose
+    // spray would need more than kMaxQuads quads fail the read with every field as it was.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
+
+    Settings m_fields;
 };
 
 extern template class cReflected<eFireParticleSysWaterHoseFogTemplate, eFireParticleSysTemplate>;

@@ -21,13 +21,12 @@ public:
     explicit eFireParticleSysWaterHoseTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eFireParticleSysWaterHoseTemplate& operator=(const eFireParticleSysWaterHoseTemplate& source) = default;
 
-    // "Genteral" after the fire template's groups.
-    static const cPropertyGroup* Properties();
+    static constexpr unsigned int kOldestVersion = 1;
 
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; another, a failing base block or a Count outside 0 to kMaxCount is
-    // skipped and gives false with every field as it was. Then pre-warms.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Genteral" after the fire template's groups, and the settings, stored together.
+    static const cFields& Fields();
+    // Pre-warms.
+    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 
@@ -50,6 +49,12 @@ public:
     void SetIsUsingQuads(bool useQuads) { m_bUseQuads = useQuads; }
 
 private:
+    // The settings in their stored order; version 1 ends before Use Quads, which keeps its
+    // value. Read aside: a Count outside 0 to kMaxCount fails the read with every setting
+    // as it was.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
+
     int32_t m_nCount = 1; // quads per segment, 1 to kMaxCount
     float m_fFadeTime = 0.0f; // seconds
     float m_fOpagueTime = 0.0f; // seconds
