@@ -132,7 +132,7 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, EveryVersionReadsWhatItHolds)
     FogTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
     EXPECT_EQ(FogFieldsOf(read), kFogShaped);
-    EXPECT_NE(read.GetInstance(), nullptr) << "pre-warmed";
+    EXPECT_EQ(read.GetInstance(), nullptr) << "a fog template is not pre-warmed";
 
     // Stored fields each version adds, in stored-order indexes (11 is Use Random Rotation).
     const std::vector<std::vector<int>> added = {{0, 1, 2, 3, 4}, {5}, {6}, {7}, {8, 9, 11}, {10}};

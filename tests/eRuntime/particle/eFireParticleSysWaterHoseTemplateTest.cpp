@@ -84,7 +84,7 @@ TEST_F(eFireParticleSysWaterHoseTemplateTest, StoredFormsOfBothVersionsRead)
     HoseTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
     EXPECT_EQ(HoseFieldsOf(read), kHoseShaped);
-    EXPECT_NE(read.GetInstance(), nullptr) << "pre-warmed";
+    EXPECT_EQ(read.GetInstance(), nullptr) << "a hose template is not pre-warmed";
 
     HoseTemplate old;
     ASSERT_TRUE(WriteThenRead(

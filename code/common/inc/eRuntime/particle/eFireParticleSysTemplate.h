@@ -10,7 +10,8 @@
 // Every kind stores its block around this one the same way: its table shows its groups and
 // stores its settings, those whose counts size an instance's state as one stored form read
 // aside and taken whole once the counts pass (IsCountInRange), so a refused block changes
-// none of them; its OnRead(version) then pre-warms (InitializeInstance).
+// none of them; a kind that pre-warms (every kind but the water hose and its fog) does so in
+// its OnRead(version) (InitializeInstance).
 
 #include "eRuntime/geom/eGeomTemplate.h"
 

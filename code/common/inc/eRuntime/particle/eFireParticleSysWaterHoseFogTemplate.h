@@ -4,7 +4,8 @@
 // (eFireParticleSysWaterHoseFog): how densely quads lie along the spray from the nozzle
 // to its full length, how large and how opaque they are along it, how far the line bends
 // while the nozzle turns, and whether each quad is turned at random. It also holds the
-// walk both use to place quads along a spray. Threads as eFireParticleSysTemplate.
+// walk both use to place quads along a spray. Unlike the other kinds it keeps no pre-warmed
+// instance: reading builds none. Threads as eFireParticleSysTemplate.
 
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 
@@ -53,8 +54,6 @@ public:
 
     // "Genteral" after the fire template's groups, and the settings, stored together.
     static const cFields& Fields();
-    // Pre-warms.
-    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 

@@ -4,7 +4,8 @@
 // (eFireParticleSysWaterHose): how many quads a segment draws, how their size grows from
 // the start size to the end size over the projectile's life with one random tolerance, how
 // long the segment stays opaque and then fades, and whether the texture holds 2 x 2
-// variants. Threads as eFireParticleSysTemplate.
+// variants. Unlike the other kinds it keeps no pre-warmed instance: reading builds none.
+// Threads as eFireParticleSysTemplate.
 
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 
@@ -25,8 +26,6 @@ public:
 
     // "Genteral" after the fire template's groups, and the settings, stored together.
     static const cFields& Fields();
-    // Pre-warms.
-    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 

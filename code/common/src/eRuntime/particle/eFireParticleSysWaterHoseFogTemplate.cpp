@@ -48,12 +48,6 @@ const cFields& eFireParticleSysWaterHoseFogTemplate::Fields()
     return s_fields;
 }
 
-bool eFireParticleSysWaterHoseFogTemplate::OnRead(unsigned int /*version*/)
-{
-    InitializeInstance();
-    return true;
-}
-
 void eFireParticleSysWaterHoseFogTemplate::WriteSettings(cWriteBlock& block) const
 {
     block.Write(m_fields.densityEnd);

@@ -26,12 +26,6 @@ const cFields& eFireParticleSysWaterHoseTemplate::Fields()
     return s_fields;
 }
 
-bool eFireParticleSysWaterHoseTemplate::OnRead(unsigned int /*version*/)
-{
-    InitializeInstance();
-    return true;
-}
-
 void eFireParticleSysWaterHoseTemplate::WriteSettings(cWriteBlock& block) const
 {
     block.Write(m_nCount);
