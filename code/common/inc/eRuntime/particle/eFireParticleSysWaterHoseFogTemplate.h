@@ -15,6 +15,7 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysWaterHoseFogTemplate",
         .friendlyName = "Particle: Water Hose Fog Template", .id = 740};
     static constexpr unsigned int kVersion = 6;
+    static constexpr unsigned int kOldestVersion = 1;
     // Quads a spray keeps state for: a template needing more is refused when read.
     static constexpr int kMaxQuads = 40;
     // Distances one walk visits at most: a spray within the editing ranges needs 500.
@@ -49,8 +50,6 @@ public:
 
     explicit eFireParticleSysWaterHoseFogTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eFireParticleSysWaterHoseFogTemplate& operator=(const eFireParticleSysWaterHoseFogTemplate& source) = default;
-
-    static constexpr unsigned int kOldestVersion = 1;
 
     // "Genteral" after the fire template's groups, and the settings, stored together.
     static const cFields& Fields();

@@ -17,12 +17,11 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysWaterHoseTemplate",
         .friendlyName = "Particle: Water Hose Template", .id = 686};
     static constexpr unsigned int kVersion = 2; // version 1 has no Use Quads
+    static constexpr unsigned int kOldestVersion = 1;
     static constexpr int kMaxCount = 50; // quads a segment may draw
 
     explicit eFireParticleSysWaterHoseTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eFireParticleSysWaterHoseTemplate& operator=(const eFireParticleSysWaterHoseTemplate& source) = default;
-
-    static constexpr unsigned int kOldestVersion = 1;
 
     // "Genteral" after the fire template's groups, and the settings, stored together.
     static const cFields& Fields();

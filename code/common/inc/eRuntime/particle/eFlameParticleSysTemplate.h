@@ -6,8 +6,8 @@
 // gas jet (eSpriteParticleSysTemplate), with the emission box, the alpha and the converge
 // speed, and the field table both kinds share: their property groups and their stored
 // fields. Not a registered type: each kind registers itself with eFireParticleSysTemplate as
-// its parent. Read on the loader thread
-// or the main thread, used on the main thread, as every fire template.
+// its parent. Read on the loader thread or the main thread, used on the main thread, as
+// every fire template.
 
 #include "eRuntime/particle/eSpriteParticleSysTemplate.h"
 

@@ -12,30 +12,39 @@ const cFields& eFireParticleSysSmokeSimpleTemplate::Fields()
 {
     using T = eFireParticleSysSmokeSimpleTemplate;
     static const cFieldTable<25, 6> s_fields("Emitter", eFireParticleSysTemplate::Properties(), {
-        cProperty(cPropertyDesc::Accessors<nullptr, &T::GetNeededParticles>(cPropertyKind_Int, "Approx Needed Particles", "")
+        cProperty(cPropertyDesc::Accessors<nullptr, &T::GetNeededParticles>(
+            cPropertyKind_Int, "Approx Needed Particles", "")
             .Range(0, 1000)),
-        cProperty(cPropertyDesc::Field<&T::m_vEmitterSize>(cPropertyKind_Vec3, "Emitter Size", "").Range(0.0, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_vEmitterSize>(cPropertyKind_Vec3, "Emitter Size", "")
+            .Range(0.0, 100.0, 2)),
         cGroupStart("Particle Material"),
         cProperty(cPropertyDesc::Field<&T::m_colorStart>(cPropertyKind_Color, "Color Start", "")),
         cProperty(cPropertyDesc::Field<&T::m_colorEnd>(cPropertyKind_Color, "Color End", "")),
         cGroupStart("Particle Emission"),
         cProperty(cPropertyDesc::Field<&T::m_nBirthRate>(cPropertyKind_Int, "Birth Rate", "").Range(1, 1000)),
-        cProperty(cPropertyDesc::Field<&T::m_fBirthRateTol>(cPropertyKind_Float, "Birth Rate Tol %", "").Range(0.0, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fBirthRateTol>(cPropertyKind_Float, "Birth Rate Tol %", "")
+            .Range(0.0, 100.0, 2)),
         cProperty(cPropertyDesc::Field<&T::m_fLifetime>(cPropertyKind_Float, "Lifetime", "").Range(0.0, 100.0, 2)),
-        cProperty(cPropertyDesc::Field<&T::m_fLifetimeTol>(cPropertyKind_Float, "Lifetime Tol %", "").Range(0.0, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fLifetimeTol>(cPropertyKind_Float, "Lifetime Tol %", "")
+            .Range(0.0, 100.0, 2)),
         cGroupStart("Particle Appearance"),
-        cProperty(cPropertyDesc::Field<&T::m_fFadeInTime>(cPropertyKind_Float, "Fade In Time", "").Range(0.01, 100.0, 2)),
-        cProperty(cPropertyDesc::Field<&T::m_fFadeOutTime>(cPropertyKind_Float, "Fade Out Time", "").Range(0.01, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fFadeInTime>(cPropertyKind_Float, "Fade In Time", "")
+            .Range(0.01, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fFadeOutTime>(cPropertyKind_Float, "Fade Out Time", "")
+            .Range(0.01, 100.0, 2)),
         cProperty(cPropertyDesc::Field<&T::m_fSizeStart>(cPropertyKind_Float, "Size Start", "").Range(0.0, 500.0, 2)),
         cProperty(cPropertyDesc::Field<&T::m_fSizeEnd>(cPropertyKind_Float, "Size End", "").Range(0.0, 500.0, 2)),
         cProperty(cPropertyDesc::Field<&T::m_fSizeTol>(cPropertyKind_Float, "Size Tol %", "").Range(0.0, 100.0, 2)),
         cGroupStart("Particle Orientation"),
         cProperty(cPropertyDesc::Field<&T::m_fRollRateStart>(cPropertyKind_Float, "Roll Rate Start", "")
             .Range(-1000.0, 1000.0, 2)),
-        cProperty(cPropertyDesc::Field<&T::m_fRollRateEnd>(cPropertyKind_Float, "Roll Rate End", "").Range(-1000.0, 1000.0, 2)),
-        cProperty(cPropertyDesc::Field<&T::m_fRollRateTol>(cPropertyKind_Float, "Roll Rate Tol %", "").Range(0.0, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fRollRateEnd>(cPropertyKind_Float, "Roll Rate End", "")
+            .Range(-1000.0, 1000.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fRollRateTol>(cPropertyKind_Float, "Roll Rate Tol %", "")
+            .Range(0.0, 100.0, 2)),
         cGroupStart("Particle Movement"),
-        cProperty(cPropertyDesc::Field<&T::m_fSpeedStart>(cPropertyKind_Float, "Speed Start", "").Range(0.0, 1000.0, 2)),
+        cProperty(cPropertyDesc::Field<&T::m_fSpeedStart>(cPropertyKind_Float, "Speed Start", "")
+            .Range(0.0, 1000.0, 2)),
         cProperty(cPropertyDesc::Field<&T::m_fSpeedEnd>(cPropertyKind_Float, "Speed End", "").Range(0.0, 1000.0, 2)),
         cProperty(cPropertyDesc::Field<&T::m_fSpeedTol>(cPropertyKind_Float, "Speed Tol %", "").Range(0.0, 100.0, 2)),
         cStoredForm<&T::WriteSettings, &T::ReadSettings>(),

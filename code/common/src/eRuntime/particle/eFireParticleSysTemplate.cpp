@@ -49,8 +49,8 @@ const cFields& eFireParticleSysTemplate::Fields()
             cPropertyKind_Float, "Far Fade Distance", "")
                 .Range(0.0, 1000.0, 2)),
         cGroupStart("Particle Material"),
-        cField<&T::m_material>(
-            cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "").Accepts(eParticleSystemMtl::Type()))
+        cField<&T::m_material>(cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "")
+                .Accepts(eParticleSystemMtl::Type()))
             .ReadBy<&cReadLooseHandle<cHandleT<eParticleSystemMtl>>>(),
     });
     return s_fields;

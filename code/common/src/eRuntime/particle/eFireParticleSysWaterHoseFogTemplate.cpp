@@ -19,7 +19,8 @@ const cFields& eFireParticleSysWaterHoseFogTemplate::Fields()
     static const cFieldTable<14> s_fields("Genteral", eFireParticleSysTemplate::Properties(), {
         cProperty(cPropertyDesc::Accessors<nullptr, &T::GetMaxCount>(cPropertyKind_Int, "Needed Particles", "")
             .Range(0, 1000)),
-        cProperty(cPropertyDesc::Accessors<&T::SetDensityStart, &T::GetDensityStart>(cPropertyKind_Float, "Density Start", "")
+        cProperty(cPropertyDesc::Accessors<&T::SetDensityStart, &T::GetDensityStart>(
+            cPropertyKind_Float, "Density Start", "")
             .Range(0.1, 10.0, 2)),
         cProperty(cPropertyDesc::Accessors<&T::SetDensityEnd, &T::GetDensityEnd>(cPropertyKind_Float, "Density End", "")
             .Range(0.1, 10.0, 2)),
@@ -29,15 +30,19 @@ const cFields& eFireParticleSysWaterHoseFogTemplate::Fields()
             .Range(0.0, 10.0, 2)),
         cProperty(cPropertyDesc::Accessors<&T::SetSizeTol, &T::GetSizeTol>(cPropertyKind_Float, "Size Tol %", "")
             .Range(0.0, 100.0, 2)),
-        cProperty(cPropertyDesc::Accessors<&T::SetTurnSpeedScale, &T::GetTurnSpeedScale>(cPropertyKind_Float, "Turn Speed Scale", "")
+        cProperty(cPropertyDesc::Accessors<&T::SetTurnSpeedScale, &T::GetTurnSpeedScale>(
+            cPropertyKind_Float, "Turn Speed Scale", "")
             .Range(0.0, 10.0, 2)),
-        cProperty(cPropertyDesc::Accessors<&T::SetTurnCurveScale, &T::GetTurnCurveScale>(cPropertyKind_Float, "Turn Curve Scale", "")
+        cProperty(cPropertyDesc::Accessors<&T::SetTurnCurveScale, &T::GetTurnCurveScale>(
+            cPropertyKind_Float, "Turn Curve Scale", "")
             .Range(0.0, 10.0, 2)),
         cProperty(cPropertyDesc::Accessors<&T::SetMaxLength, &T::GetMaxLength>(cPropertyKind_Float, "Max Length", "")
             .Range(0.0, 50.0, 2)),
-        cProperty(cPropertyDesc::Accessors<&T::SetOpaqueLength, &T::GetOpaqueLength>(cPropertyKind_Float, "Opaque Length", "")
+        cProperty(cPropertyDesc::Accessors<&T::SetOpaqueLength, &T::GetOpaqueLength>(
+            cPropertyKind_Float, "Opaque Length", "")
             .Range(0.0, 50.0, 2)),
-        cProperty(cPropertyDesc::Accessors<&T::SetOpacityStart, &T::GetOpacityStart>(cPropertyKind_Float, "Opacity Start", "")
+        cProperty(cPropertyDesc::Accessors<&T::SetOpacityStart, &T::GetOpacityStart>(
+            cPropertyKind_Float, "Opacity Start", "")
             .Range(0.0, 1.0, 2)),
         cProperty(cPropertyDesc::Accessors<&T::SetOpacityEnd, &T::GetOpacityEnd>(cPropertyKind_Float, "Opacity End", "")
             .Range(0.0, 1.0, 2)),

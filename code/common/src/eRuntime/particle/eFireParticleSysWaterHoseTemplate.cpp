@@ -9,7 +9,8 @@ const cFields& eFireParticleSysWaterHoseTemplate::Fields()
 {
     using T = eFireParticleSysWaterHoseTemplate;
     static const cFieldTable<8> s_fields("Genteral", eFireParticleSysTemplate::Properties(), {
-        cProperty(cPropertyDesc::Accessors<&T::SetCount, &T::GetCount>(cPropertyKind_Int, "Count", "").Range(1, kMaxCount)),
+        cProperty(cPropertyDesc::Accessors<&T::SetCount, &T::GetCount>(cPropertyKind_Int, "Count", "")
+            .Range(1, kMaxCount)),
         cProperty(cPropertyDesc::Accessors<&T::SetSizeStart, &T::GetSizeStart>(cPropertyKind_Float, "Size Start", "")
             .Range(0.0, 1.0, 2)),
         cProperty(cPropertyDesc::Accessors<&T::SetSizeEnd, &T::GetSizeEnd>(cPropertyKind_Float, "Size End", "")

@@ -14,7 +14,8 @@ const cFields& eFlameParticleSysTemplate::FlameFields()
     const auto& speed = SpeedRecords();
     static const cFieldTable<29, 6> s_fields("Emitter", eFireParticleSysTemplate::Properties(), {
         cProperty(NeededRecord()),
-        cProperty(cPropertyDesc::Accessors<&T::SetEmitterSize, &T::GetEmitterSize>(cPropertyKind_Vec3, "Emitter Size", "")
+        cProperty(cPropertyDesc::Accessors<&T::SetEmitterSize, &T::GetEmitterSize>(
+            cPropertyKind_Vec3, "Emitter Size", "")
             .Range(0.0, 100.0, 2)),
         cGroupStart("Particle Material"),
         cProperty(cPropertyDesc::Accessors<&T::SetAlphaStart, &T::GetAlphaStart>(cPropertyKind_Float, "Alpha Start", "")

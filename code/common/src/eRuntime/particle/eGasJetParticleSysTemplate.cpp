@@ -13,7 +13,8 @@ const cFields& eGasJetParticleSysTemplate::GasJetFields()
     static const cFieldTable<17, 4> s_fields("Emitter", eFireParticleSysTemplate::Properties(), {
         cProperty(NeededRecord()),
         cGroupStart("Particle Material"),
-        cProperty(cPropertyDesc::Accessors<&T::SetColorStart, &T::GetColorStart>(cPropertyKind_Color, "Color Start", "")),
+        cProperty(cPropertyDesc::Accessors<&T::SetColorStart, &T::GetColorStart>(
+            cPropertyKind_Color, "Color Start", "")),
         cProperty(cPropertyDesc::Accessors<&T::SetColorEnd, &T::GetColorEnd>(cPropertyKind_Color, "Color End", "")),
         cProperty(sheet[0]),
         cProperty(sheet[1]),
