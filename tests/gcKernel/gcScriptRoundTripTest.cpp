@@ -36,7 +36,6 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"eOnePassModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
     {"eStandardSpriteMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
     {"eLightEmitModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
     {"eSprite", "read-back writes two sizes half as large again (256, 384 become 384, 576)"},
     {"eFont", "read-back writes a scale half as large again (1.259 becomes 1.888)"},
     {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
@@ -64,6 +63,12 @@ const std::vector<tRoundTripNote> kInconsistentWhenFilled = {
     {"eFireParticleSysSmokeSimpleTemplate", "the filler's rates and lives need more than 1000 particles"},
     {"eFireParticleSysGasJetTemplate", "the filler's rates and lives need more than 1000 particles"},
     {"eFireParticleSysGasJetStraightTemplate", "the filler's rates and lives need more than 1000 particles"},
+};
+
+// Classes whose read completes what a new or populated object lacks, by design: they go
+// round on what one read of their object gives, which the next read must keep.
+const std::vector<tRoundTripNote> kCompletedByRead = {
+    {"eDynamicModelTemplate", "a read ends with Reset, which makes the keyframed controller template there is none of"},
 };
 
 bool IsNamedIn(const std::vector<tRoundTripNote>& notes, const cType& type)
@@ -108,12 +113,18 @@ std::string WhereStoredFormsPart(const Bytes& expected, const Bytes& actual, con
 class gcScriptRoundTripTest : public testing::Test {
 protected:
     // The populated object of stored, or its new object when it has none or an
-    // inconsistent one.
+    // inconsistent one; for a class a read completes, what one read of it gives.
     tRoundTripObject MakeObject(const tStoredType& stored)
     {
         cBase* const populated =
             IsNamedIn(kInconsistentWhenFilled, *stored.type) ? nullptr : MakePopulated(stored, &m_pool);
-        return tRoundTripObject(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        tRoundTripObject object(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        if (!IsNamedIn(kCompletedByRead, *stored.type)) {
+            return object;
+        }
+        StoredBytes(*object, m_path);
+        tRoundTripObject completed = ReadBack(*stored.type, m_path);
+        return completed != nullptr ? std::move(completed) : std::move(object); // a failed read shows below
     }
 
     // A copy as the class's users make one: Copy, or, for a data object, whose Copy goes
