@@ -49,7 +49,6 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcGame", "its assignment copies nothing, not even the name"},
     {"gcMap", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
-    {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
     {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
     {"gcStateMachine", "a copy made after the object was written shows other state handles"},
@@ -69,6 +68,7 @@ const std::vector<tRoundTripNote> kInconsistentWhenFilled = {
 // round on what one read of their object gives, which the next read must keep.
 const std::vector<tRoundTripNote> kCompletedByRead = {
     {"eDynamicModelTemplate", "a read ends with Reset, which makes the keyframed controller template there is none of"},
+    {"eHeightmapTemplate", "a read makes the collision shape of zero heights a template without one lacks"},
 };
 
 bool IsNamedIn(const std::vector<tRoundTripNote>& notes, const cType& type)
