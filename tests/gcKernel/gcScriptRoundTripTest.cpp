@@ -37,7 +37,6 @@ struct tRoundTripNote {
 // Classes whose read-back or copy does not keep what they write today, each with what
 // goes wrong: each is a fault of its class, to be mended there.
 const std::vector<tRoundTripNote> kRoundTripFaults = {
-    {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
     {"gcUIControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
@@ -45,7 +44,6 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
     {"gcGame", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
-    {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
     {"gcStateMachine", "a copy made after the object was written shows other state handles"},
     {"gcStringTable", "a copy made after the object was written shows other string handles"},
@@ -74,6 +72,8 @@ const std::vector<tRoundTripNote> kFixedByTheirRead = {
     {"eShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
     {"eExtrudedShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
     {"eSilhouetteModelMtl", "its platform chunk marks the cull flags with bit 0x20"},
+    {"eDynamicModelTemplate", "a read ends with Reset, which makes the keyframed controller template there is none of"},
+    {"eHeightmapTemplate", "a read makes the collision shape of zero heights a template without one lacks"},
 };
 
 // The output height for one object's round trip, put back after it.
