@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -507,6 +508,22 @@ TEST_F(gcDoEntityCastRayMapTest, TheIgnoreListKeepsFourEntitiesAndTheCastSkipsSo
     action->SetHitSoftSurfaces(true);
     Run(*action);
     EXPECT_FALSE(walk.ignoreSoft);
+}
+
+TEST_F(gcDoEntityCastRayTest, TheVisitReachesEachIgnoredEntityOnce)
+{
+    EntityCastRay* const action = Make();
+    gcEntity* const ignored[] = {MakeEntity("One"), MakeEntity("Two")};
+    action->GetIgnoreEntities().SetSize(3, gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+    action->GetIgnoreEntities()[0] = gcDesiredEntityHelper(cHandle(ignored[0]));
+    action->GetIgnoreEntities()[2] = gcDesiredEntityHelper(cHandle(ignored[1]));
+    std::vector<cBase*> visited;
+    action->VisitReferences(0, nullptr, [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    }, &visited, 0);
+    for (gcEntity* const entity : ignored) {
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), entity), 1) << entity->GetName();
+    }
 }
 
 TEST_F(gcDoEntityCastRayMapTest, TheTouchedSurfaceRunsFirstAndBothSeeTheSurfaceParameter)

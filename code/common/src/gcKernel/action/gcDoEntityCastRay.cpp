@@ -236,15 +236,6 @@ const cFields& gcDoEntityCastRay::Fields()
     return s_fields;
 }
 
-void gcDoEntityCastRay::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                        unsigned int flags)
-{
-    cReflected::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_IgnoreEntities.GetSize(); ++i) {
-        m_IgnoreEntities[i].VisitReferences(mask, this, visit, context, flags);
-    }
-}
-
 void gcDoEntityCastRay::AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index)
 {
     char composed[gcText::kLineSize] = "";
