@@ -46,15 +46,17 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIDialog", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
-    {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
     {"gcGame", "its assignment copies nothing, not even the name"},
     {"gcMap", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
     {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
-    {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
-    {"gcStateMachine", "a copy made after the object was written shows other state handles"},
-    {"gcStringTable", "a copy made after the object was written shows other string handles"},
+};
+
+// Classes whose read replaces a stored word by a measurement of its own, by design: what a
+// read-back writes reads back the same.
+const std::vector<tRoundTripNote> kMeasuredWhenRead = {
+    {"gcEntityTemplate", "the read measures the instance size afresh; the stored one is never used"},
 };
 
 // Classes whose populated object the field filler leaves inconsistent, so that the read
@@ -164,10 +166,18 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
         const tRoundTripObject object = MakeObject(stored);
         const Bytes bytes = StoredBytes(*object, m_path);
         const std::vector<bool> drawn = DrawnBytesOf(stored, bytes);
+        WriteFileBytes(m_path, bytes); // the other makings wrote theirs, with other drawn ids, over it
         const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
 
-        if (const tRoundTripObject read = ReadBack(*stored.type, m_path)) {
-            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*read, m_path), drawn), "") << "what was read differs";
+        if (tRoundTripObject read = ReadBack(*stored.type, m_path)) {
+            Bytes expected = bytes;
+            if (IsNamedIn(kMeasuredWhenRead, *stored.type)) {
+                expected = StoredBytes(*read, m_path);
+                EXPECT_EQ(expected.size(), bytes.size()) << "the read-back writes another form";
+                read = ReadBack(*stored.type, m_path);
+                ASSERT_NE(read, nullptr) << "the read-back does not read back";
+            }
+            EXPECT_EQ(WhereStoredFormsPart(expected, StoredBytes(*read, m_path), drawn), "") << "what was read differs";
             EXPECT_EQ(stored.hasSample ? SampleTextOf(*read) : std::string(), text);
         } else {
             ADD_FAILURE() << "the read failed: "
