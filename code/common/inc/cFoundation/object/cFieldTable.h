@@ -326,6 +326,13 @@ public:
         m_write = [](const cBase& object, cWriteBlock& block) { F(static_cast<const C&>(object).*M, block); };
         return *this;
     }
+    // Not visited here: for a class whose visit order is not its table's, the member is
+    // visited by a row of its own (`cField<&C::m>().NotStored()`) where the order puts it.
+    cField& NotVisited()
+    {
+        m_visit = nullptr;
+        return *this;
+    }
     // Shown only.
     cField& NotStored()
     {
