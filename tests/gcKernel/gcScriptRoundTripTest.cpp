@@ -49,12 +49,6 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
 };
 
-// Classes whose read replaces a stored word by a measurement of its own, by design: what a
-// read-back writes reads back the same.
-const std::vector<tRoundTripNote> kMeasuredWhenRead = {
-    {"gcEntityTemplate", "the read measures the instance size afresh; the stored one is never used"},
-};
-
 // Classes whose read scales what they store to the output height by design (sizes are
 // authored for 720 lines) and whose write stores the scaled value: they go round at 720 lines.
 const std::vector<tRoundTripNote> kScaledToTheOutputOnRead = {
@@ -72,6 +66,7 @@ const std::vector<tRoundTripNote> kFixedByTheirRead = {
     {"eShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
     {"eExtrudedShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
     {"eSilhouetteModelMtl", "its platform chunk marks the cull flags with bit 0x20"},
+    {"gcEntityTemplate", "the read measures the instance size afresh; the stored one is never used"},
 };
 
 // The output height for one object's round trip, put back after it.
@@ -209,15 +204,8 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
         WriteFileBytes(m_path, bytes); // the other makings wrote theirs, with other drawn ids, over it
         const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
 
-        if (tRoundTripObject read = ReadBack(*stored.type, m_path)) {
-            Bytes expected = bytes;
-            if (IsNamedIn(kMeasuredWhenRead, *stored.type)) {
-                expected = StoredBytes(*read, m_path);
-                EXPECT_EQ(expected.size(), bytes.size()) << "the read-back writes another form";
-                read = ReadBack(*stored.type, m_path);
-                ASSERT_NE(read, nullptr) << "the read-back does not read back";
-            }
-            EXPECT_EQ(WhereStoredFormsPart(expected, StoredBytes(*read, m_path), drawn), "") << "what was read differs";
+        if (const tRoundTripObject read = ReadBack(*stored.type, m_path)) {
+            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*read, m_path), drawn), "") << "what was read differs";
             EXPECT_EQ(stored.hasSample ? SampleTextOf(*read) : std::string(), text);
         } else {
             ADD_FAILURE() << "the read failed: "
