@@ -43,10 +43,14 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIDialog", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcGame", "its assignment copies nothing, not even the name"},
-    {"gcMap", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
-    {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
+};
+
+// Classes whose copy is by design a new object of the class: their assignment takes
+// nothing of the source.
+const std::vector<tRoundTripNote> kCopiesNothing = {
+    {"gcMap", "at most one map exists; a copy of one starts as a new map"},
 };
 
 // Classes whose read scales what they store to the output height by design (sizes are
@@ -158,12 +162,13 @@ protected:
                                                             : object.Copy(&m_pool, nullptr));
     }
 
-    // The bytes of written that other makings of stored's object write differently.
-    std::vector<bool> DrawnBytesOf(const tStoredType& stored, const Bytes& written)
+    // The bytes of written that other makings of the object (made by make) write differently.
+    template <class Make>
+    std::vector<bool> DrawnBytesOf(const Bytes& written, Make&& make)
     {
         std::vector<bool> drawn(written.size(), false);
         for (int making = 0; making < 3; ++making) {
-            const Bytes other = StoredBytes(*MakeObject(stored), m_path);
+            const Bytes other = StoredBytes(*make(), m_path);
             for (size_t at = 0; at < written.size() && at < other.size(); ++at) {
                 drawn[at] = drawn[at] || other[at] != written[at];
             }
@@ -200,7 +205,7 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
                                                                                      : eVideoPlatform::s_nBufferHeight);
         const tRoundTripObject object = MakeObject(stored);
         const Bytes bytes = StoredBytes(*object, m_path);
-        const std::vector<bool> drawn = DrawnBytesOf(stored, bytes);
+        const std::vector<bool> drawn = DrawnBytesOf(bytes, [&] { return MakeObject(stored); });
         WriteFileBytes(m_path, bytes); // the other makings wrote theirs, with other drawn ids, over it
         const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
 
@@ -212,8 +217,15 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
                           << (m_quiet.Messages().empty() ? std::string("nothing logged") : m_quiet.Messages().back());
         }
         if (const tRoundTripObject copy = CopyOf(*object)) {
-            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy differs";
-            EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
+            if (IsNamedIn(kCopiesNothing, *stored.type)) {
+                const auto makeNew = [&] { return tRoundTripObject(stored.type->New(&m_pool, nullptr)); };
+                const Bytes fresh = StoredBytes(*makeNew(), m_path);
+                EXPECT_EQ(WhereStoredFormsPart(fresh, StoredBytes(*copy, m_path), DrawnBytesOf(fresh, makeNew)), "")
+                    << "the copy is no new object";
+            } else {
+                EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy differs";
+                EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
+            }
         } else {
             ADD_FAILURE() << "no copy";
         }
