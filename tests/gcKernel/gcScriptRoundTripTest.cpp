@@ -41,12 +41,8 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIDialog", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
-    {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
     {"gcGame", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
-    {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
-    {"gcStateMachine", "a copy made after the object was written shows other state handles"},
-    {"gcStringTable", "a copy made after the object was written shows other string handles"},
 };
 
 // Classes whose copy is by design a new object of the class: their assignment takes
@@ -74,6 +70,7 @@ const std::vector<tRoundTripNote> kFixedByTheirRead = {
     {"eSilhouetteModelMtl", "its platform chunk marks the cull flags with bit 0x20"},
     {"eDynamicModelTemplate", "a read ends with Reset, which makes the keyframed controller template there is none of"},
     {"eHeightmapTemplate", "a read makes the collision shape of zero heights a template without one lacks"},
+    {"gcEntityTemplate", "the read measures the instance size afresh; the stored one is never used"},
 };
 
 // The output height for one object's round trip, put back after it.
@@ -209,6 +206,7 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
         const tRoundTripObject object = MakeObject(stored);
         const Bytes bytes = StoredBytes(*object, m_path);
         const std::vector<bool> drawn = DrawnBytesOf(bytes, [&] { return MakeObject(stored); });
+        WriteFileBytes(m_path, bytes); // the other makings wrote theirs, with other drawn ids, over it
         const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
 
         if (const tRoundTripObject read = ReadBack(*stored.type, m_path)) {

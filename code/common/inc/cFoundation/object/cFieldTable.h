@@ -85,6 +85,18 @@ constexpr bool kIsHandleArray = false;
 template <class H>
 constexpr bool kIsHandleArray<cArray<H>> = std::is_base_of_v<cHandle, H>;
 
+// A member type that references what one member of its own holds (a rule's explicit handle,
+// a value's owned expression) names that member, and is visited as that member would be:
+//     static constexpr auto ReferencedMember() { return &gcDesiredValue::m_Value; }
+template <class V>
+constexpr bool kNamesReferencedMember = requires { V::ReferencedMember(); };
+
+// A growable array of such member types: visited element by element.
+template <class V>
+constexpr bool kIsReferencingArray = false;
+template <class E>
+constexpr bool kIsReferencingArray<cArray<E>> = kNamesReferencedMember<E>;
+
 // A growable array of such arrays (cArray<cArray<cHandle>>): visited list by list.
 template <class V>
 constexpr bool kIsHandleArrayList = false;
@@ -208,7 +220,9 @@ void VisitOne(V& value, cBase& owner, const cVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
-    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V>) {
+    } else if constexpr (kNamesReferencedMember<V>) {
+        VisitOne(value.*V::ReferencedMember(), owner, visit);
+    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V> || kIsReferencingArray<V>) {
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i], owner, visit);
         }
@@ -226,7 +240,8 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kIsEmbedded<V> ||
+               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kNamesReferencedMember<V> ||
+               kIsReferencingArray<V> || kIsEmbedded<V> ||
                requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
@@ -309,6 +324,13 @@ public:
     cField& WriteBy()
     {
         m_write = [](const cBase& object, cWriteBlock& block) { F(static_cast<const C&>(object).*M, block); };
+        return *this;
+    }
+    // Not visited here: for a class whose visit order is not its table's, the member is
+    // visited by a row of its own (`cField<&C::m>().NotStored()`) where the order puts it.
+    cField& NotVisited()
+    {
+        m_visit = nullptr;
         return *this;
     }
     // Shown only.
