@@ -47,14 +47,18 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIDialog", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
-    {"gcGame", "its assignment copies nothing, not even the name"},
     {"gcMap", "its assignment copies nothing, not even the name"},
-    {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
     {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
     {"gcStateMachine", "a copy made after the object was written shows other state handles"},
     {"gcStringTable", "a copy made after the object was written shows other string handles"},
+};
+
+// Classes whose copy takes nothing over by design: it writes what a new object writes.
+const std::vector<tRoundTripNote> kCopiesNothing = {
+    {"gcGame", "one game lives at a time: a copy stays the game it was built as"},
+    {"gcLoadingScreen", "its groups belong to the pool it was made for: a copy stays the screen it was built as"},
 };
 
 // Classes whose populated object the field filler leaves inconsistent, so that the read
@@ -124,12 +128,15 @@ protected:
                                                             : object.Copy(&m_pool, nullptr));
     }
 
-    // The bytes of written that other makings of stored's object write differently.
-    std::vector<bool> DrawnBytesOf(const tStoredType& stored, const Bytes& written)
+    // The bytes of written that other makings of stored's object (new ones with fresh)
+    // write differently.
+    std::vector<bool> DrawnBytesOf(const tStoredType& stored, const Bytes& written, bool fresh = false)
     {
         std::vector<bool> drawn(written.size(), false);
         for (int making = 0; making < 3; ++making) {
-            const Bytes other = StoredBytes(*MakeObject(stored), m_path);
+            const tRoundTripObject made =
+                fresh ? tRoundTripObject(stored.type->New(&m_pool, nullptr)) : MakeObject(stored);
+            const Bytes other = StoredBytes(*made, m_path);
             for (size_t at = 0; at < written.size() && at < other.size(); ++at) {
                 drawn[at] = drawn[at] || other[at] != written[at];
             }
@@ -174,8 +181,15 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
                           << (m_quiet.Messages().empty() ? std::string("nothing logged") : m_quiet.Messages().back());
         }
         if (const tRoundTripObject copy = CopyOf(*object)) {
-            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy differs";
-            EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
+            const Bytes copied = StoredBytes(*copy, m_path);
+            if (IsNamedIn(kCopiesNothing, *stored.type)) {
+                const Bytes fresh = StoredBytes(*tRoundTripObject(stored.type->New(&m_pool, nullptr)), m_path);
+                EXPECT_EQ(WhereStoredFormsPart(fresh, copied, DrawnBytesOf(stored, fresh, true)), "")
+                    << "the copy took something over";
+            } else {
+                EXPECT_EQ(WhereStoredFormsPart(bytes, copied, drawn), "") << "the copy differs";
+                EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
+            }
         } else {
             ADD_FAILURE() << "no copy";
         }

@@ -53,11 +53,20 @@
 #include "cFoundation/memory/cMemPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
 namespace cFieldDetail {
+
+// A fixed array, built in or std::array (of members that take constructor arguments, say):
+// stored, read and visited element by element.
+template <class V>
+constexpr bool kIsFixedArray = std::is_array_v<V>;
+template <class E, std::size_t N>
+constexpr bool kIsFixedArray<std::array<E, N>> = true;
 
 template <class V>
 constexpr bool kIsHandlePair = false;
@@ -102,7 +111,7 @@ constexpr bool kIsEmbedded = std::is_base_of_v<cBase, V>;
 template <class V>
 void WriteOne(const V& value, cWriteBlock& block)
 {
-    if constexpr (std::is_array_v<V>) {
+    if constexpr (kIsFixedArray<V>) {
         for (const auto& element : value) {
             WriteOne(element, block);
         }
@@ -132,7 +141,7 @@ void WriteOne(const V& value, cWriteBlock& block)
 template <class V>
 bool ReadOne(V& value, cReadBlock& block)
 {
-    if constexpr (std::is_array_v<V>) {
+    if constexpr (kIsFixedArray<V>) {
         bool read = true;
         for (auto& element : value) {
             read = ReadOne(element, block) && read;
@@ -190,7 +199,7 @@ bool ReadOne(V& value, cReadBlock& block)
 template <class V>
 void VisitOne(V& value, cBase& owner, const cVisit& visit)
 {
-    if constexpr (std::is_array_v<V>) {
+    if constexpr (kIsFixedArray<V>) {
         for (auto& element : value) {
             VisitOne(element, owner, visit);
         }
@@ -222,8 +231,8 @@ void VisitOne(V& value, cBase& owner, const cVisit& visit)
 template <class V>
 constexpr bool VisitsAny()
 {
-    if constexpr (std::is_array_v<V>) {
-        return VisitsAny<std::remove_extent_t<V>>();
+    if constexpr (kIsFixedArray<V>) {
+        return VisitsAny<std::remove_cvref_t<decltype(*std::begin(std::declval<V&>()))>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
                kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kIsEmbedded<V> ||
