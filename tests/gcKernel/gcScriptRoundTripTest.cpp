@@ -5,6 +5,8 @@
 
 #include "StoredTypesTestSupport.h"
 
+#include "gcKernel/ui/gcUIDialog.h"
+
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cBase.h"
@@ -42,10 +44,6 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
     {"eExtrudedShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
     {"eSilhouetteModelMtl", "read-back sets bit 0x20 of a flag word"},
-    {"gcUIControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
-    {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
-    {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
-    {"gcUIDialog", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
     {"gcMap", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
@@ -59,6 +57,18 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
 const std::vector<tRoundTripNote> kCopiesNothing = {
     {"gcGame", "one game lives at a time: a copy stays the game it was built as"},
     {"gcLoadingScreen", "its groups belong to the pool it was made for: a copy stays the screen it was built as"},
+};
+
+// Classes whose read finishes the object with what no file gives, and how: the populated
+// object is finished the same way before it goes round.
+struct tFinishedByRead {
+    const char* name;
+    const char* reason;
+    void (*finish)(cBase& object);
+};
+const std::vector<tFinishedByRead> kFinishedByRead = {
+    {"gcUIDialog", "a read measures the spawn size this build's copies need",
+        [](cBase& object) { static_cast<gcUIDialog&>(object).CalcInstanceSize(); }},
 };
 
 // Classes whose populated object the field filler leaves inconsistent, so that the read
@@ -117,7 +127,13 @@ protected:
     {
         cBase* const populated =
             IsNamedIn(kInconsistentWhenFilled, *stored.type) ? nullptr : MakePopulated(stored, &m_pool);
-        return tRoundTripObject(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        tRoundTripObject object(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        for (const tFinishedByRead& note : kFinishedByRead) {
+            if (std::strcmp(note.name, stored.type->GetName()) == 0) {
+                note.finish(*object);
+            }
+        }
+        return object;
     }
 
     // A copy as the class's users make one: Copy, or, for a data object, whose Copy goes

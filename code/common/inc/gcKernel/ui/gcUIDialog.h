@@ -282,8 +282,8 @@ public:
     void GetEventParams(gcEventParams* out) const;
 
     // Version 10 after the object's block: flags, max spawned, control count, initial focus,
-    // the root group, layout and sprites, placement, backdrop, handlers, transition, spawn
-    // size.
+    // the root group, layout and sprites, placement (offset and size in 720-line pixels,
+    // gcUIWidget::GetStoredScaled), backdrop, handlers, transition, spawn size.
     void Write(cFile& file) const override;
     // Versions 7 to 10. A control count past the table's reach, a layout past 8 x 8, a
     // sprite list that does not match it, or a part that fails, fails the read; the widgets

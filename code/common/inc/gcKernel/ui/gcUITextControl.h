@@ -200,8 +200,6 @@ private:
     // capacity.
     cArray<char16_t>* GetBuffer(int param);
     void ApplyResolution(float factor);
-    // The live width in 720-line pixels: the authored one while the live one follows it.
-    int16_t GetStoredWordBreakWidth() const;
     template <gcUITextColor C>
     eColor GetColorOf() const
     {

@@ -197,7 +197,8 @@ public:
     void UpdateChildEffects(cTimeValue dt);
 
     // Version 9 around the widget's block: flags, dimensions, each cell's ring as embedded
-    // widgets ending in a null one, opacity, frame sprites, scroll position and window.
+    // widgets ending in a null one, opacity, frame sprites, scroll position and window (in
+    // 720-line pixels, GetStoredScaled).
     void Write(cFile& file) const override;
     // Versions 8 and 9. Dimensions outside 0 to 100, a cell object that is not a widget or
     // fails to read, or a frame sprite count past the block fail the read with the group as

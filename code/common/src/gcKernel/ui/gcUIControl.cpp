@@ -260,12 +260,8 @@ void gcUIControl::Write(cFile& file) const
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
         block.Write(m_nControlFlags);
         block.Write(GetOpacityByte());
-        // In 720-line pixels, so that a control written on another screen reads back the
-        // size it shows.
-        const float factor = eVideoPlatform::GetResolutionMultiplier();
-        const mVec2 stored = factor > 0.0f ? mVec2(m_size.x / factor, m_size.y / factor) : m_size;
-        block.Write(stored.x);
-        block.Write(stored.y);
+        block.Write(GetStoredScaled(m_size.x, m_authoredSize.x));
+        block.Write(GetStoredScaled(m_size.y, m_authoredSize.y));
         block.Write(int32_t {kNumSprites});
         for (const cHandleT<eSprite>& sprite : m_sprites) {
             sprite.Write(block);

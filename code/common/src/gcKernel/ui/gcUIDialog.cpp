@@ -428,10 +428,11 @@ void gcUIDialog::Write(cFile& file) const
         }
         m_controlFrameSprites.Write(block);
         block.Write(static_cast<int32_t>(m_origin));
-        block.Write(m_offset.x);
-        block.Write(m_offset.y);
-        block.Write(m_size.x);
-        block.Write(m_size.y);
+        // Both are edited live: in 720-line pixels, as they are read.
+        block.Write(gcUIWidget::GetStoredScaled(m_offset.x, m_authoredOffset.x));
+        block.Write(gcUIWidget::GetStoredScaled(m_offset.y, m_authoredOffset.y));
+        block.Write(gcUIWidget::GetStoredScaled(m_size.x, m_authoredSize.x));
+        block.Write(gcUIWidget::GetStoredScaled(m_size.y, m_authoredSize.y));
         m_backdropMaterial.Write(block);
         block.Write(m_fBackdropOpacity);
         m_handlers.Write(block);

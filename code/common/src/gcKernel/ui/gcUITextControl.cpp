@@ -522,15 +522,6 @@ void gcUITextControl::VisitReferences(unsigned int mask, cBase* referrer, cVisit
 
 // Stored form.
 
-int16_t gcUITextControl::GetStoredWordBreakWidth() const
-{
-    const float factor = eVideoPlatform::GetResolutionMultiplier();
-    if (factor <= 0.0f || m_nWordBreakWidth == TextTruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor)) {
-        return m_nAuthoredWordBreakWidth;
-    }
-    return static_cast<int16_t>(std::lround(static_cast<float>(m_nWordBreakWidth) / factor));
-}
-
 void gcUITextControl::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
@@ -543,7 +534,7 @@ void gcUITextControl::Write(cFile& file) const
         for (const eColor& color : m_colors) {
             color.Write(block);
         }
-        block.Write(GetStoredWordBreakWidth());
+        block.Write(GetStoredScaled(m_nWordBreakWidth, m_nAuthoredWordBreakWidth));
         block.Write(m_nTextFlags);
         block.Write(int32_t {GetNumTextFloatParams()});
         block.Write(int32_t {GetNumTextStringParams()});

@@ -731,6 +731,21 @@ void gcUIWidget::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc 
 
 void gcUIWidget::OnGetSize(mVec2* /*size*/, mVec2* /*content*/, unsigned int /*flags*/) const {}
 
+int16_t gcUIWidget::GetStoredScaled(int16_t live, int16_t authored)
+{
+    const float factor = eVideoPlatform::GetResolutionMultiplier();
+    if (factor <= 0.0f || live == TruncateToInt16(static_cast<float>(authored) * factor)) {
+        return authored;
+    }
+    return RoundToInt16(static_cast<float>(live) / factor);
+}
+
+float gcUIWidget::GetStoredScaled(float live, float authored)
+{
+    const float factor = eVideoPlatform::GetResolutionMultiplier();
+    return factor <= 0.0f || live == authored * factor ? authored : live / factor;
+}
+
 float gcUIWidget::WrapRoll(float degrees)
 {
     if (degrees > 180.0f) {
@@ -857,15 +872,21 @@ void gcUIWidget::DrawResizable(const eCamera& camera, const eRect& frame, const 
 void gcUIWidget::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nFlags);
+        // What a read sets for the first updates is no part of the widget's stored state.
+        block.Write(m_nFlags & ~(kInitialUpdatePending | kInitialUpdateUIPending));
         block.Write(m_handle.GetValue());
         for (const gcNeighbor& neighbor : m_neighbors) {
             neighbor.dialog.Write(block);
             block.Write(neighbor.widget.GetValue());
         }
         block.Write(static_cast<int32_t>(m_origin));
-        block.Write(2, m_offset);
-        block.Write(4, m_pads);
+        // SetOffset keeps the authored offset; the pads are edited live.
+        block.Write(2, m_authoredOffset);
+        int16_t pads[4];
+        for (int side = 0; side < 4; ++side) {
+            pads[side] = GetStoredScaled(m_pads[side], m_authoredPads[side]);
+        }
+        block.Write(4, pads);
         block.Write(m_fRoll);
         m_handlers.Write(block);
     });

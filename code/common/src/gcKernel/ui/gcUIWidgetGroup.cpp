@@ -840,8 +840,9 @@ void gcUIWidgetGroup::Write(cFile& file) const
         block.Write(GetOpacityByte());
         m_frameSprites.Write(block);
         block.Write(2, m_authoredScrollPos);
-        block.Write(m_authoredScrollWindowSize.x);
-        block.Write(m_authoredScrollWindowSize.y);
+        // The window is edited live: in 720-line pixels, as it is read.
+        block.Write(GetStoredScaled(m_scrollWindowSize.x, m_authoredScrollWindowSize.x));
+        block.Write(GetStoredScaled(m_scrollWindowSize.y, m_authoredScrollWindowSize.y));
     });
 }
 
