@@ -360,19 +360,26 @@ public:
 
 // A stored form that is not one member's: several members under one count, say. W writes it
 // and R reads it, both members of the class; the members it holds are shown by rows of their
-// own marked NotStored(). Since and StoredAt as for a field.
+// own marked NotStored(). V, when given, visits what the form holds that no row of its own can
+// visit (objects linked through each other, say): void (C::*)(const cVisit&), in the form's
+// place in the table. Since and StoredAt as for a field.
 //     cStoredForm<&cConfigBase::WriteLanguages, &cConfigBase::ReadLanguages>()
-template <auto W, auto R>
+template <auto W, auto R, auto V = nullptr>
 class cStoredForm : public cFieldEntry {
     using C = typename cFieldDetail::cFormOf<decltype(R)>::Class;
     static_assert(std::is_same_v<decltype(W), void (C::*)(cWriteBlock&) const>,
                   "cStoredForm: W is void (C::*)(cWriteBlock&) const of the class R reads");
+    static_assert(std::is_null_pointer_v<decltype(V)> || std::is_same_v<decltype(V), void (C::*)(const cVisit&)>,
+                  "cStoredForm: V is void (C::*)(const cVisit&) of the class R reads");
 
 public:
     cStoredForm()
     {
         m_write = [](const cBase& object, cWriteBlock& block) { (static_cast<const C&>(object).*W)(block); };
         m_read = [](cBase& object, cReadBlock& block) { return (static_cast<C&>(object).*R)(block); };
+        if constexpr (!std::is_null_pointer_v<decltype(V)>) {
+            m_visit = [](cBase& object, const cVisit& visit) { (static_cast<C&>(object).*V)(visit); };
+        }
     }
 
     cStoredForm& Since(unsigned int version)
