@@ -7,6 +7,8 @@
 
 #include "gcKernel/ui/gcUIDialog.h"
 
+#include "eRuntime/render/device/eVideoPlatform.h"
+
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cBase.h"
@@ -17,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,26 +39,18 @@ struct tRoundTripNote {
 // Classes whose read-back or copy does not keep what they write today, each with what
 // goes wrong: each is a fault of its class, to be mended there.
 const std::vector<tRoundTripNote> kRoundTripFaults = {
-    {"eOnePassModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eStandardSpriteMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eLightEmitModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
     {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
-    {"eSprite", "read-back writes two sizes half as large again (256, 384 become 384, 576)"},
-    {"eFont", "read-back writes a scale half as large again (1.259 becomes 1.888)"},
-    {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
-    {"eExtrudedShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
-    {"eSilhouetteModelMtl", "read-back sets bit 0x20 of a flag word"},
     {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
-    {"gcMap", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
-    {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
     {"gcStateMachine", "a copy made after the object was written shows other state handles"},
     {"gcStringTable", "a copy made after the object was written shows other string handles"},
 };
 
-// Classes whose copy takes nothing over by design: it writes what a new object writes.
+// Classes whose copy is by design a new object of the class: their assignment takes
+// nothing of the source.
 const std::vector<tRoundTripNote> kCopiesNothing = {
+    {"gcMap", "at most one map exists; a copy of one starts as a new map"},
     {"gcGame", "one game lives at a time: a copy stays the game it was built as"},
     {"gcLoadingScreen", "its groups belong to the pool it was made for: a copy stays the screen it was built as"},
 };
@@ -69,6 +65,40 @@ struct tFinishedByRead {
 const std::vector<tFinishedByRead> kFinishedByRead = {
     {"gcUIDialog", "a read measures the spawn size this build's copies need",
         [](cBase& object) { static_cast<gcUIDialog&>(object).CalcInstanceSize(); }},
+};
+
+// Classes whose read scales what they store to the output height by design (sizes are
+// authored for 720 lines) and whose write stores the scaled value: they go round at 720 lines.
+const std::vector<tRoundTripNote> kScaledToTheOutputOnRead = {
+    {"eSprite", "size and hotspot are read times output height / 720"},
+    {"eFont", "the scale is read times output height / 720"},
+};
+
+// Classes whose read, and whose copy through the rebuild of its device data, bring the
+// object to the form the class keeps by design, which the field filler's edits (made
+// without the records' change callbacks) leave: they go round from their read-back.
+const std::vector<tRoundTripNote> kFixedByTheirRead = {
+    {"eOnePassModelMtl", "a Texture Matrix type gets its generator"},
+    {"eLightEmitModelMtl", "a Texture Matrix type gets its generator"},
+    {"eStandardSpriteMtl", "a Texture Matrix type gets its generator"},
+    {"eShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
+    {"eExtrudedShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
+    {"eSilhouetteModelMtl", "its platform chunk marks the cull flags with bit 0x20"},
+};
+
+// The output height for one object's round trip, put back after it.
+class tOutputHeight {
+public:
+    explicit tOutputHeight(int height) : m_saved(eVideoPlatform::s_nBufferHeight)
+    {
+        eVideoPlatform::s_nBufferHeight = height;
+    }
+    ~tOutputHeight() { eVideoPlatform::s_nBufferHeight = m_saved; }
+    tOutputHeight(const tOutputHeight&) = delete;
+    tOutputHeight& operator=(const tOutputHeight&) = delete;
+
+private:
+    int m_saved;
 };
 
 // Classes whose populated object the field filler leaves inconsistent, so that the read
@@ -133,7 +163,13 @@ protected:
                 note.finish(*object);
             }
         }
-        return object;
+        if (!IsNamedIn(kFixedByTheirRead, *stored.type)) {
+            return object;
+        }
+        const std::string path = m_folder.Path("fixed.dat");
+        StoredBytes(*object, path);
+        tRoundTripObject read = ReadBack(*stored.type, path);
+        return read != nullptr ? std::move(read) : std::move(object); // a failing read is reported below
     }
 
     // A copy as the class's users make one: Copy, or, for a data object, whose Copy goes
@@ -144,15 +180,13 @@ protected:
                                                             : object.Copy(&m_pool, nullptr));
     }
 
-    // The bytes of written that other makings of stored's object (new ones with fresh)
-    // write differently.
-    std::vector<bool> DrawnBytesOf(const tStoredType& stored, const Bytes& written, bool fresh = false)
+    // The bytes of written that other makings of the object (made by make) write differently.
+    template <class Make>
+    std::vector<bool> DrawnBytesOf(const Bytes& written, Make&& make)
     {
         std::vector<bool> drawn(written.size(), false);
         for (int making = 0; making < 3; ++making) {
-            const tRoundTripObject made =
-                fresh ? tRoundTripObject(stored.type->New(&m_pool, nullptr)) : MakeObject(stored);
-            const Bytes other = StoredBytes(*made, m_path);
+            const Bytes other = StoredBytes(*make(), m_path);
             for (size_t at = 0; at < written.size() && at < other.size(); ++at) {
                 drawn[at] = drawn[at] || other[at] != written[at];
             }
@@ -184,9 +218,12 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
             continue;
         }
         SCOPED_TRACE(stored.type->GetName());
+        constexpr int kAuthoredHeight = 720;
+        const tOutputHeight height(IsNamedIn(kScaledToTheOutputOnRead, *stored.type) ? kAuthoredHeight
+                                                                                     : eVideoPlatform::s_nBufferHeight);
         const tRoundTripObject object = MakeObject(stored);
         const Bytes bytes = StoredBytes(*object, m_path);
-        const std::vector<bool> drawn = DrawnBytesOf(stored, bytes);
+        const std::vector<bool> drawn = DrawnBytesOf(bytes, [&] { return MakeObject(stored); });
         const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
 
         if (const tRoundTripObject read = ReadBack(*stored.type, m_path)) {
@@ -197,13 +234,13 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
                           << (m_quiet.Messages().empty() ? std::string("nothing logged") : m_quiet.Messages().back());
         }
         if (const tRoundTripObject copy = CopyOf(*object)) {
-            const Bytes copied = StoredBytes(*copy, m_path);
             if (IsNamedIn(kCopiesNothing, *stored.type)) {
-                const Bytes fresh = StoredBytes(*tRoundTripObject(stored.type->New(&m_pool, nullptr)), m_path);
-                EXPECT_EQ(WhereStoredFormsPart(fresh, copied, DrawnBytesOf(stored, fresh, true)), "")
-                    << "the copy took something over";
+                const auto makeNew = [&] { return tRoundTripObject(stored.type->New(&m_pool, nullptr)); };
+                const Bytes fresh = StoredBytes(*makeNew(), m_path);
+                EXPECT_EQ(WhereStoredFormsPart(fresh, StoredBytes(*copy, m_path), DrawnBytesOf(fresh, makeNew)), "")
+                    << "the copy is no new object";
             } else {
-                EXPECT_EQ(WhereStoredFormsPart(bytes, copied, drawn), "") << "the copy differs";
+                EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy differs";
                 EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
             }
         } else {
