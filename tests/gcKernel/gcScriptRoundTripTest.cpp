@@ -7,7 +7,6 @@
 
 #include "gcKernel/ui/gcUIDialog.h"
 
-#include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -56,13 +55,6 @@ const std::vector<tFinishedByRead> kFinishedByRead = {
         [](cBase& object) { static_cast<gcUIDialog&>(object).CalcInstanceSize(); }},
 };
 
-// Classes whose read scales what they store to the output height by design (sizes are
-// authored for 720 lines) and whose write stores the scaled value: they go round at 720 lines.
-const std::vector<tRoundTripNote> kScaledToTheOutputOnRead = {
-    {"eSprite", "size and hotspot are read times output height / 720"},
-    {"eFont", "the scale is read times output height / 720"},
-};
-
 // Classes whose read, and whose copy through the rebuild of its device data, bring the
 // object to the form the class keeps by design, which the field filler's edits (made
 // without the records' change callbacks) leave: they go round from their read-back.
@@ -76,21 +68,6 @@ const std::vector<tRoundTripNote> kFixedByTheirRead = {
     {"eDynamicModelTemplate", "a read ends with Reset, which makes the keyframed controller template there is none of"},
     {"eHeightmapTemplate", "a read makes the collision shape of zero heights a template without one lacks"},
     {"gcEntityTemplate", "the read measures the instance size afresh; the stored one is never used"},
-};
-
-// The output height for one object's round trip, put back after it.
-class tOutputHeight {
-public:
-    explicit tOutputHeight(int height) : m_saved(eVideoPlatform::s_nBufferHeight)
-    {
-        eVideoPlatform::s_nBufferHeight = height;
-    }
-    ~tOutputHeight() { eVideoPlatform::s_nBufferHeight = m_saved; }
-    tOutputHeight(const tOutputHeight&) = delete;
-    tOutputHeight& operator=(const tOutputHeight&) = delete;
-
-private:
-    int m_saved;
 };
 
 // Classes whose populated object the field filler leaves inconsistent, so that the read
@@ -207,9 +184,6 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
 {
     for (const tStoredType& stored : StoredTypes()) {
         SCOPED_TRACE(stored.type->GetName());
-        constexpr int kAuthoredHeight = 720;
-        const tOutputHeight height(IsNamedIn(kScaledToTheOutputOnRead, *stored.type) ? kAuthoredHeight
-                                                                                     : eVideoPlatform::s_nBufferHeight);
         const tRoundTripObject object = MakeObject(stored);
         const Bytes bytes = StoredBytes(*object, m_path);
         const std::vector<bool> drawn = DrawnBytesOf(bytes, [&] { return MakeObject(stored); });

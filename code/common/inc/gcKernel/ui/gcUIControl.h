@@ -55,7 +55,7 @@ public:
 
     // "General": "Control Flags"; "Sprites": "Opacity", "Size" (while the size is the
     // control's own), "Control Sprites". The block (version 7 only) around the widget's:
-    // flags, opacity, the size in 720-line pixels (GetStoredScaled), the sprite count (3)
+    // flags, opacity, the size in 720-line pixels (eVideoPlatform::GetStoredScaled), the sprite count (3)
     // and the sprites. A count other than 3 fails the read, logged; a sprite that is not
     // there leaves its slot empty. The size read is the authored one; the live size is it
     // times the back buffer's height / 720. The visit: the widget's, then the three sprites.

@@ -143,7 +143,7 @@ public:
     // Offset", "End Offset", "Material" (with "Fullscreen Fade"). The block (versions 7 to
     // 10) after the object's: flags, max spawned (since 10), control count, initial focus,
     // the root group, layout and sprites, placement (offset and size in 720-line pixels,
-    // gcUIWidget::GetStoredScaled), backdrop, handlers, transition (since 8, the fade
+    // eVideoPlatform::GetStoredScaled), backdrop, handlers, transition (since 8, the fade
     // material since 9), spawn size. A control count past the table's reach, a layout past
     // 8 x 8 or a sprite list that does not match it fails the read. The visit: the object's,
     // then sprites, handlers, root group, backdrop and fade materials and the transition time.

@@ -312,12 +312,10 @@ public:
     // (0 when none resolves); the middle column and row then take content's size.
     static void GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, const mVec2& content, float widths[3],
                                   float heights[3]);
-    // The stored form of a value the screen scales (live = authored x buffer height / 720,
-    // truncated for whole units): the authored value while the live one follows it, else
-    // the live one (edited, or a new object's) brought back to a 720-line screen. A read
-    // then shows what was shown, and what was read writes back unchanged on any screen.
+    // eVideoPlatform::GetStoredScaled for whole units (live = authored x buffer height / 720,
+    // truncated): the authored value while the live one follows it, else the live one
+    // (edited, or a new object's) brought back to a 720-line screen, rounded.
     static int16_t GetStoredScaled(int16_t live, int16_t authored);
-    static float GetStoredScaled(float live, float authored);
     // degrees brought once into -180 to 180: 360 off above 180, 360 on below -180.
     static float WrapRoll(float degrees);
     // Each non-null vector becomes the bounding box of its rectangle turned by roll degrees.

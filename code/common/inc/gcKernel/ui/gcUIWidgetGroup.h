@@ -85,7 +85,7 @@ public:
     // "Scroll Window Position", "Scroll Window Size"; "Sprites": "Opacity". The block
     // (versions 8 and 9) around the widget's: flags, dimensions, each cell's ring as embedded
     // widgets ending in a null one, opacity, frame sprites, scroll position and window (in
-    // 720-line pixels, GetStoredScaled). Dimensions outside 0 to 100, a cell object that is
+    // 720-line pixels, eVideoPlatform::GetStoredScaled). Dimensions outside 0 to 100, a cell object that is
     // not a widget or fails to read, or a frame sprite count past the block fail the read;
     // widgets stored without a handle are dropped. The cells are read whole before the group
     // takes them: a block that fails before then leaves the group's widgets as they were;

@@ -273,8 +273,8 @@ bool gcUIControl::ReadOpacity(cReadBlock& block)
 
 void gcUIControl::WriteSize(cWriteBlock& block) const
 {
-    block.Write(GetStoredScaled(m_size.x, m_authoredSize.x));
-    block.Write(GetStoredScaled(m_size.y, m_authoredSize.y));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.x, m_authoredSize.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.y, m_authoredSize.y));
 }
 
 bool gcUIControl::ReadSize(cReadBlock& block)

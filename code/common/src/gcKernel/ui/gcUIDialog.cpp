@@ -531,10 +531,10 @@ bool gcUIDialog::ReadFrameSprites(cReadBlock& block) { return !IsResizable3x3() 
 // Both are edited live: in 720-line pixels, as they are read.
 void gcUIDialog::WritePlacement(cWriteBlock& block) const
 {
-    block.Write(gcUIWidget::GetStoredScaled(m_offset.x, m_authoredOffset.x));
-    block.Write(gcUIWidget::GetStoredScaled(m_offset.y, m_authoredOffset.y));
-    block.Write(gcUIWidget::GetStoredScaled(m_size.x, m_authoredSize.x));
-    block.Write(gcUIWidget::GetStoredScaled(m_size.y, m_authoredSize.y));
+    block.Write(eVideoPlatform::GetStoredScaled(m_offset.x, m_authoredOffset.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_offset.y, m_authoredOffset.y));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.x, m_authoredSize.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.y, m_authoredSize.y));
 }
 
 bool gcUIDialog::ReadPlacement(cReadBlock& block)

@@ -757,12 +757,6 @@ int16_t gcUIWidget::GetStoredScaled(int16_t live, int16_t authored)
     return RoundToInt16(static_cast<float>(live) / factor);
 }
 
-float gcUIWidget::GetStoredScaled(float live, float authored)
-{
-    const float factor = eVideoPlatform::GetResolutionMultiplier();
-    return factor <= 0.0f || live == authored * factor ? authored : live / factor;
-}
-
 float gcUIWidget::WrapRoll(float degrees)
 {
     if (degrees > 180.0f) {

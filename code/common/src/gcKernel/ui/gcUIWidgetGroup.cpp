@@ -930,8 +930,8 @@ bool gcUIWidgetGroup::ReadOpacity(cReadBlock& block)
 // The window is edited live: in 720-line pixels, as it is read.
 void gcUIWidgetGroup::WriteScrollWindow(cWriteBlock& block) const
 {
-    block.Write(GetStoredScaled(m_scrollWindowSize.x, m_authoredScrollWindowSize.x));
-    block.Write(GetStoredScaled(m_scrollWindowSize.y, m_authoredScrollWindowSize.y));
+    block.Write(eVideoPlatform::GetStoredScaled(m_scrollWindowSize.x, m_authoredScrollWindowSize.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_scrollWindowSize.y, m_authoredScrollWindowSize.y));
 }
 
 bool gcUIWidgetGroup::ReadScrollWindow(cReadBlock& block)
