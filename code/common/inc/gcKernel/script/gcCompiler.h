@@ -70,10 +70,11 @@ struct gcCode {
     };
     static constexpr uint8_t kFlag_Discard = 1; // a store pushes nothing
     static constexpr uint8_t kFlag_JumpIfZero = 2; // an operation pops its answer and jumps when it is 0.0
+    static constexpr uint8_t kFlag_StoreTemp = 4; // an operation stores its answer in temps[sub], pushing nothing
 
     gcOp op = kEnd;
     uint8_t index = 0;
-    uint8_t sub = 0; // the gcArithOp of an arithmetic record
+    uint8_t sub = 0; // the temporary an arithmetic record stores in (kFlag_StoreTemp)
     uint8_t flags = 0;
     int32_t jump = 0; // record index; a handle's index for kData of kCallCheck
     union {

@@ -19,6 +19,8 @@ public:
     // current value below it, when combine is set), as Set stores it; false, with nothing
     // emitted, for a target that has no compiled store.
     virtual bool CompileSet(gcCompiler& /*compiler*/, gcCombineFn /*combine*/) const { return false; }
+    // Whether CompileSet emits the store.
+    virtual bool HasCompiledSet() const { return false; }
 };
 
 extern template class cReflected<gcLValue, gcValue>;

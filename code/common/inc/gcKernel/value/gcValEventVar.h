@@ -26,6 +26,7 @@ public:
     void Set(float value) override;
     bool Compile(gcCompiler& compiler) const override;
     bool CompileSet(gcCompiler& compiler, gcCombineFn combine) const override;
+    bool HasCompiledSet() const override { return IsParameter() || IsTemporary(); }
     // "[Param%i]", "[Temp%i]" (counted from 1), "[EventHandled]"; nothing for another kind.
     void GetText(gcText& out) const override;
 

@@ -1,7 +1,8 @@
 #include "gcKernel/action/gcDoSetValue.h"
 
-#include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcCompiler.h"
+#include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcScriptArith.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
@@ -72,6 +73,16 @@ bool gcDoSetValue::Compile(gcCompiler& compiler) const
     }
     if (combine == nullptr && m_Op != kAssign) {
         return false; // an operator the table does not name reads the target and sets nothing
+    }
+    // A statement's "+=", "-=" or "*=" of a compiled target is the operation then a store:
+    // its answer, the source, is not read. Addition and multiplication commute.
+    const unsigned int arith = m_Op == kAdd ? kArith_Add : m_Op == kSubtract ? kArith_Subtract
+                             : m_Op == kMultiply ? kArith_Multiply : kArith_End;
+    if (arith != kArith_End && target->HasCompiledSet() && compiler.TakeDiscard()) {
+        compiler.Operand(target);
+        compiler.Operand(m_Source.Get());
+        compiler.Arith(arith);
+        return target->CompileSet(compiler, nullptr);
     }
     if (combine != nullptr) {
         compiler.Operand(target);

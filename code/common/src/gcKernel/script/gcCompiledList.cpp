@@ -125,11 +125,15 @@ float gcCompiledList::Execute(gcEvent::gcStack& frame)
 
 #define EM_NEXT() goto* kSteps[(++c)->op]
 #define EM_JUMP() goto* kSteps[(c = code + c->jump)->op]
-// An operation's answer: pushed, or with kFlag_JumpIfZero a jump when it is 0.0.
+// An operation's answer: pushed, stored (kFlag_StoreTemp) or a jump when it is 0.0 (kFlag_JumpIfZero).
 #define EM_ANSWER(value)                                                                                         \
     answer = (value);                                                                                            \
-    if ((c->flags & gcCode::kFlag_JumpIfZero) == 0) {                                                            \
+    if (c->flags == 0) {                                                                                         \
         *++top = answer;                                                                                         \
+        EM_NEXT();                                                                                               \
+    }                                                                                                            \
+    if ((c->flags & gcCode::kFlag_StoreTemp) != 0) {                                                             \
+        data.temps[c->sub] = answer;                                                                             \
         EM_NEXT();                                                                                               \
     }                                                                                                            \
     if (answer == 0.0f) {                                                                                        \

@@ -68,7 +68,7 @@ int gcCompiler::JumpUnless(const gcExpression* condition)
 {
     Operand(condition);
     gcCode& last = m_code.back();
-    if (gcArithFamily(last.op) != gcCode::kEnd && m_nLastLanding < Size() && (last.flags & gcCode::kFlag_JumpIfZero) == 0) {
+    if (gcArithFamily(last.op) != gcCode::kEnd && m_nLastLanding < Size() && last.flags == 0) {
         last.flags |= gcCode::kFlag_JumpIfZero;
         m_nDepth -= 1;
         return Size() - 1;
@@ -171,12 +171,10 @@ void gcCompiler::Arith(unsigned int op)
         } else {
             Emit(gcArithCode(gcCode::kArithK, op), 0);
         }
-        m_code.back().sub = static_cast<uint8_t>(op);
         m_code.back().number = right;
         return;
     }
     Emit(gcArithCode(gcCode::kArith, op), -1);
-    m_code.back().sub = static_cast<uint8_t>(op);
 }
 
 void gcCompiler::Unary(gcUnaryFn unary, int op)
@@ -233,6 +231,16 @@ void gcCompiler::Pop()
     if (store && m_nLastLanding < Size() && (last.flags & gcCode::kFlag_Discard) == 0) {
         last.flags |= gcCode::kFlag_Discard;
         m_nDepth -= 1;
+        // An assignment of an operation's answer to a temporary: the operation stores it.
+        const bool assigns = last.op == gcCode::kStoreTemp && last.combine == nullptr;
+        if (assigns && Size() >= 2 && m_nLastLanding < Size() - 1) {
+            gcCode& source = m_code[m_code.size() - 2];
+            if (gcArithFamily(source.op) != gcCode::kEnd && source.flags == 0) {
+                source.flags = gcCode::kFlag_StoreTemp;
+                source.sub = last.index;
+                m_code.pop_back();
+            }
+        }
         return;
     }
     Emit(gcCode::kPop, -1);

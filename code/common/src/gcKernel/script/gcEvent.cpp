@@ -24,7 +24,7 @@ gcEvent::gcStack::gcStack(gcEvent* event, gcEventParams& params, gcEventStackDat
 gcEvent::gcStack::~gcStack()
 {
     s_pCurStack = pPrev;
-    if (pEvent != nullptr) {
+    if (pEvent != nullptr && gcEventNotify::s_pFirstNotify != nullptr) {
         gcEventNotify::Notify(gcEventNotify::Finished, pEvent, nullptr);
     }
 }

@@ -125,7 +125,7 @@ bool gcValEventVar::Compile(gcCompiler& compiler) const
 
 bool gcValEventVar::CompileSet(gcCompiler& compiler, gcCombineFn combine) const
 {
-    if (!IsParameter() && !IsTemporary()) {
+    if (!HasCompiledSet()) {
         return false;
     }
     compiler.Store(IsParameter(), m_nIndex, combine);
