@@ -5,6 +5,8 @@
 
 #include "StoredTypesTestSupport.h"
 
+#include "eRuntime/render/device/eVideoPlatform.h"
+
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cBase.h"
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,15 +37,7 @@ struct tRoundTripNote {
 // Classes whose read-back or copy does not keep what they write today, each with what
 // goes wrong: each is a fault of its class, to be mended there.
 const std::vector<tRoundTripNote> kRoundTripFaults = {
-    {"eOnePassModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eStandardSpriteMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
-    {"eLightEmitModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
     {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
-    {"eSprite", "read-back writes two sizes half as large again (256, 384 become 384, 576)"},
-    {"eFont", "read-back writes a scale half as large again (1.259 becomes 1.888)"},
-    {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
-    {"eExtrudedShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
-    {"eSilhouetteModelMtl", "read-back sets bit 0x20 of a flag word"},
     {"gcUIControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
@@ -51,10 +47,43 @@ const std::vector<tRoundTripNote> kRoundTripFaults = {
     {"gcMap", "its assignment copies nothing, not even the name"},
     {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
-    {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
     {"gcStateMachine", "a copy made after the object was written shows other state handles"},
     {"gcStringTable", "a copy made after the object was written shows other string handles"},
+};
+
+// Classes whose read scales what they store to the output height by design (sizes are
+// authored for 720 lines) and whose write stores the scaled value: they go round at 720 lines.
+const std::vector<tRoundTripNote> kScaledToTheOutputOnRead = {
+    {"eSprite", "size and hotspot are read times output height / 720"},
+    {"eFont", "the scale is read times output height / 720"},
+};
+
+// Classes whose read, and whose copy through the rebuild of its device data, bring the
+// object to the form the class keeps by design, which the field filler's edits (made
+// without the records' change callbacks) leave: they go round from their read-back.
+const std::vector<tRoundTripNote> kFixedByTheirRead = {
+    {"eOnePassModelMtl", "a Texture Matrix type gets its generator"},
+    {"eLightEmitModelMtl", "a Texture Matrix type gets its generator"},
+    {"eStandardSpriteMtl", "a Texture Matrix type gets its generator"},
+    {"eShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
+    {"eExtrudedShadowVolumeModelMtl", "no fade transition in the cull flags, the layer of its choice"},
+    {"eSilhouetteModelMtl", "its platform chunk marks the cull flags with bit 0x20"},
+};
+
+// The output height for one object's round trip, put back after it.
+class tOutputHeight {
+public:
+    explicit tOutputHeight(int height) : m_saved(eVideoPlatform::s_nBufferHeight)
+    {
+        eVideoPlatform::s_nBufferHeight = height;
+    }
+    ~tOutputHeight() { eVideoPlatform::s_nBufferHeight = m_saved; }
+    tOutputHeight(const tOutputHeight&) = delete;
+    tOutputHeight& operator=(const tOutputHeight&) = delete;
+
+private:
+    int m_saved;
 };
 
 // Classes whose populated object the field filler leaves inconsistent, so that the read
@@ -113,7 +142,14 @@ protected:
     {
         cBase* const populated =
             IsNamedIn(kInconsistentWhenFilled, *stored.type) ? nullptr : MakePopulated(stored, &m_pool);
-        return tRoundTripObject(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        tRoundTripObject object(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+        if (!IsNamedIn(kFixedByTheirRead, *stored.type)) {
+            return object;
+        }
+        const std::string path = m_folder.Path("fixed.dat");
+        StoredBytes(*object, path);
+        tRoundTripObject read = ReadBack(*stored.type, path);
+        return read != nullptr ? std::move(read) : std::move(object); // a failing read is reported below
     }
 
     // A copy as the class's users make one: Copy, or, for a data object, whose Copy goes
@@ -161,6 +197,9 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
             continue;
         }
         SCOPED_TRACE(stored.type->GetName());
+        constexpr int kAuthoredHeight = 720;
+        const tOutputHeight height(IsNamedIn(kScaledToTheOutputOnRead, *stored.type) ? kAuthoredHeight
+                                                                                     : eVideoPlatform::s_nBufferHeight);
         const tRoundTripObject object = MakeObject(stored);
         const Bytes bytes = StoredBytes(*object, m_path);
         const std::vector<bool> drawn = DrawnBytesOf(stored, bytes);

@@ -2,6 +2,7 @@
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cFastMemAllocator.h"
+#include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/system/cLock.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"
@@ -106,6 +107,41 @@ TEST_F(cMemPoolTest, GetPoolFromPtrFindsTheEnabledPoolThatHoldsThePointer)
     EXPECT_EQ(cMemPool::GetPoolFromPtr(inB), nullptr);
     b.GetAllocator()->Reset(); // re-enables
     EXPECT_EQ(cMemPool::GetPoolFromPtr(inB), &b);
+}
+
+// The pool found for an address is kept for the next lookup; a range that moves, a pool that
+// goes and a pool that answers for part of another's range are each seen.
+TEST_F(cMemPoolTest, GetPoolFromPtrFollowsRangesThatMoveAndPoolsThatGo)
+{
+    alignas(16) static unsigned char memory[4096 * cMemAllocator::kSizeScale];
+    auto first = std::make_unique<cDynamicMemPool>("First", 0, 0);
+    ASSERT_TRUE(first->GetAllocator()->AllocPoolMemory(4096, memory));
+    EXPECT_EQ(cMemPool::GetPoolFromPtr(memory + 100), first.get());
+    first.reset();
+    EXPECT_EQ(cMemPool::GetPoolFromPtr(memory + 100), nullptr);
+
+    cDynamicMemPool second("Second", 0, 0);
+    ASSERT_TRUE(second.GetAllocator()->AllocPoolMemory(4096, memory));
+    EXPECT_EQ(cMemPool::GetPoolFromPtr(memory + 100), &second);
+    ASSERT_TRUE(second.GetAllocator()->AllocPoolMemory(4096, nullptr)); // a range of its own
+    EXPECT_EQ(cMemPool::GetPoolFromPtr(memory + 100), nullptr);
+    EXPECT_EQ(cMemPool::GetPoolFromPtr(second.GetAllocator()->GetStart()), &second);
+
+    // Inner joins the ring before outer, then takes its range out of outer's: inner's
+    // addresses are inner's however often outer's are looked up between.
+    auto inner = std::make_unique<cDynamicMemPool>("Inner", 0, 0);
+    cDynamicMemPool outer("Outer", 8192, 0);
+    void* const innerRange = outer.GetAllocator()->Malloc(1024 * cMemAllocator::kSizeScale, 16, __FILE__, __LINE__);
+    void* const inOuter = outer.GetAllocator()->Malloc(64, 16, __FILE__, __LINE__);
+    ASSERT_NE(innerRange, nullptr);
+    ASSERT_NE(inOuter, nullptr);
+    ASSERT_TRUE(inner->GetAllocator()->AllocPoolMemory(1024, innerRange));
+    void* const inInner = inner->GetAllocator()->Malloc(64, 16, __FILE__, __LINE__);
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        EXPECT_EQ(cMemPool::GetPoolFromPtr(inOuter), &outer);
+        EXPECT_EQ(cMemPool::GetPoolFromPtr(inInner), inner.get());
+    }
+    inner.reset(); // before the range it stands in
 }
 
 TEST_F(cMemPoolTest, ValuesAreReplacedByKeyAndANinthKeyIsRefused)

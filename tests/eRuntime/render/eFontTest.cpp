@@ -417,11 +417,13 @@ TEST_F(eFontTest, MalformedTablesFailTheReadAndLeaveNothingBehind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeTestFont(*m_read);
+        const float scale = m_read->GetScale();
         const LogCapture log;
         EXPECT_FALSE(ReadBack(c.write));
         EXPECT_TRUE(log.Contains(c.logged)) << (log.Messages().empty() ? "" : log.Messages()[0]);
         EXPECT_EQ(m_read->GetKernTable().GetSize(), 0);
         EXPECT_EQ(m_read->GetMaterials().GetSize(), 0);
+        EXPECT_EQ(m_read->GetScale(), scale) << "the scale of a failed read is not taken";
     }
 }
 

@@ -273,6 +273,25 @@ TEST_F(eConvexHullShapeFileTest, ABlockReadsBackWhole)
     }
 }
 
+// A hull not yet made writes empty tables; they read back as such, replacing what the
+// reading hull held.
+TEST_F(eConvexHullShapeFileTest, AnEmptyHullReadsBackEmpty)
+{
+    eConvexHullShape written(nullptr);
+    written.SetName(cName("unmade"));
+    eConvexHullShape read(nullptr);
+    read.MakeCylinder(1.0f, 1.0f);
+    ASSERT_TRUE(WriteThenRead([&](cFile& file) { written.Write(file); },
+        [&](cFile& file) { return read.Read(file, &m_pool); }));
+    EXPECT_TRUE(read.GetName() == cName("unmade"));
+    EXPECT_TRUE(read.IsEmpty());
+    EXPECT_EQ(read.GetFaceCount(), 0);
+    EXPECT_EQ(read.GetEdgeCount(), 0);
+    EXPECT_EQ(read.GetFaceNormalCount(), 0);
+    EXPECT_EQ(read.GetEdgeNormalCount(), 0);
+    EXPECT_EQ(read.GetBoundingRadius(), 0.0f);
+}
+
 // Counts and indices from a file are checked before anything is kept: each spoilt table
 // fails the read with a log line and the hull keeps what it held.
 TEST_F(eConvexHullShapeFileTest, SpoiltTablesAreRefusedWhole)
@@ -284,7 +303,6 @@ TEST_F(eConvexHullShapeFileTest, SpoiltTablesAreRefusedWhole)
     };
     const Case cases[] = {
         {"65 vertices", [](HullBlock& b) { b.vertices.resize(65, mVec3(0.5f, 0.5f, 0.5f)); }},
-        {"no vertices", [](HullBlock& b) { b.vertices.clear(); b.faceIndices.clear(); b.faces.clear(); b.edges.clear(); }},
         {"face index beyond the vertices", [](HullBlock& b) { b.faceIndices[3] = 8; }},
         {"face past the indices", [](HullBlock& b) { b.faces[5].count = 5; }},
         {"face of two corners", [](HullBlock& b) { b.faces[0].count = 2; }},

@@ -82,7 +82,8 @@ TEST_F(eMultiSphereShapeFileTest, AnotherVersionOrAShortBlockIsRefused)
                 cWriteBlock block(file, version);
                 static_cast<const eShape&>(written).eShape::Write(file);
                 if (version == 2) {
-                    eCapsuleShape::WriteRadiusAndHalfHeight(block, 0.5f, 0.5f);
+                    block.Write(0.5f);
+                    block.Write(0.5f);
                 } else {
                     block.Write(0.5f); // the half height is missing
                 }

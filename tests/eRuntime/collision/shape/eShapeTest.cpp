@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -294,6 +295,51 @@ TEST_F(eShapeTest, AShortBlockFailsAndLeavesTheShapeAsItWas)
         ExpectBaseFields(capsule);
         EXPECT_EQ(capsule.GetRadius(), 0.5f);
         EXPECT_EQ(capsule.GetHalfHeight(), 2.0f);
+    }
+}
+
+// Each kind whose own part fails after its shape block has read: the shape block's fields
+// get back what they held.
+TEST_F(eShapeTest, EveryKindPutsItsShapeFieldsBackWhenItsOwnPartFails)
+{
+    struct Case {
+        const cType* type;
+        std::function<void(cWriteBlock&)> ownPart;
+        unsigned int version = 1;
+    };
+    const auto nothing = [](cWriteBlock& /*block*/) {};
+    const Case cases[] = {
+        {eSphereShape::Type(), nothing},
+        {eBoxShape::Type(), [](cWriteBlock& block) { block.Write(1.0f); }},
+        {eCapsuleShape::Type(), [](cWriteBlock& block) { block.Write(1.0f); }},
+        {eCylinderShape::Type(), [](cWriteBlock& block) { block.Write(1.0f); }},
+        {eMultiSphereShape::Type(), [](cWriteBlock& block) { block.Write(1.0f); }},
+        {eConvexHullShape::Type(), [](cWriteBlock& block) { block.Write(0); }},
+        {eMeshShape::Type(), nothing, eMeshShape::kVersion},
+        {eCompoundShape::Type(), [](cWriteBlock& block) { block.Write(1 << 20); }},
+        {eHeightmapShape::Type(), [](cWriteBlock& block) {
+             block.Write(3);
+             block.Write(3, std::vector<float>(3, 0.0f).data());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type->GetName());
+        std::unique_ptr<cBase> shape(c.type->New(&m_pool, nullptr));
+        ASSERT_NE(shape, nullptr);
+        SetBaseFields(static_cast<eShape&>(*shape));
+        LogCapture log;
+        EXPECT_FALSE(WriteThenRead(
+            [&](cFile& file) {
+                eSphereShape other(nullptr);
+                other.SetName(cName("other"));
+                other.SetSurfaceIndex(1);
+                cWriteBlock block(file, c.version);
+                static_cast<const eShape&>(other).eShape::Write(file);
+                c.ownPart(block);
+            },
+            [&](cFile& file) { return shape->Read(file, &m_pool); }));
+        EXPECT_FALSE(log.Messages().empty());
+        ExpectBaseFields(static_cast<const eShape&>(*shape));
     }
 }
 

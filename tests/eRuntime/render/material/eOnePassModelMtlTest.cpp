@@ -315,6 +315,15 @@ TEST(ePerPixelSpecularModelMtl, StoresBothHandlesAndIsValidOnlyWithBoth)
     ASSERT_TRUE(cManager::Add(&ramp));
     settings.SetSpecularRamp(&ramp);
     EXPECT_FALSE(settings.IsValid()) << "the mask-and-bump map is missing";
+    // The settings name their textures without holding them: their visit reaches only
+    // themselves, so a material's dependencies are its own textures.
+    std::vector<const cBase*> visited;
+    settings.VisitReferences(1, nullptr,
+        [](cBase* /*referrer*/, cBase* object, void* context) {
+            static_cast<std::vector<const cBase*>*>(context)->push_back(object);
+        },
+        &visited, 0);
+    EXPECT_EQ(visited, (std::vector<const cBase*> {&settings}));
     ePerPixelSpecularModelMtl read {nullptr};
     const std::string path = folder.Path("settings.bin");
     ASSERT_TRUE(WriteThenReadInOuterBlock(path, [&](cFile& file) { settings.Write(file); },

@@ -56,6 +56,11 @@ public:
     // Malloc of count × size bytes, zero-filled; null when the product passes 32 bits.
     void* Calloc(unsigned int count, unsigned int size, int align, const char* file, int line);
     bool Contains(const void* p) const;
+    // Counts the changes to any allocator's range or enabled state and to the pools' ring
+    // (which NoteRangeChange is told of), so that the pool found for an address may be kept
+    // until the count moves.
+    static uint64_t GetRangeChanges() { return s_rangeChanges.load(std::memory_order_acquire); }
+    static void NoteRangeChange() { s_rangeChanges.fetch_add(1, std::memory_order_acq_rel); }
 
     void Enable(bool enable);
     bool IsEnabled() const { return (m_flags.load(std::memory_order_relaxed) & kFlag_Disabled) == 0; }
@@ -79,7 +84,11 @@ protected:
     const cLock& GetAllocatorLock() const { return m_lock; }
     uintptr_t GetStartAddress() const { return reinterpret_cast<uintptr_t>(GetStart()); }
     uintptr_t GetEndAddress() const { return GetStartAddress() + GetAllocatedSize(); }
-    void SetEnabledFlag() { m_flags.fetch_and(~unsigned(kFlag_Disabled), std::memory_order_relaxed); }
+    void SetEnabledFlag()
+    {
+        m_flags.fetch_and(~unsigned(kFlag_Disabled), std::memory_order_relaxed);
+        NoteRangeChange();
+    }
     // The error every allocator logs when a request finds no room.
     void LogOutOfMemory(unsigned int size) const;
 
@@ -94,6 +103,8 @@ private:
     std::atomic<unsigned int> m_flags;
     const char* m_pName; // not owned; a pool's allocator points at the pool's name buffer
     cLock m_lock;
+
+    static std::atomic<uint64_t> s_rangeChanges; // starts at 1: 0 stands for never
 };
 
 // cMemThreadSafeScope: an allocator in thread-safe mode for the scope's life, and in the mode

@@ -61,6 +61,8 @@ protected:
 
 private:
     void LeaveRing();
+    // Whether a pool before found in the ring holds addresses of found's range; under GetLock().
+    static bool OverlapsEarlierPool(const cMemPool* found);
 
     unsigned int m_poolId = 0;
     char m_name[kNameSize] = {};

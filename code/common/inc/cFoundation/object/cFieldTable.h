@@ -418,7 +418,7 @@ public:
         assert(current + 1 == G && "cFieldTable: fewer groups than G");
         OrderStored();
         m_pEntries = m_entries;
-        m_pStoredOrder = m_storedOrder;
+        m_pStored = m_stored;
         m_count = N;
         // One group that shows nothing leaves the class with its base's, unless it is shown
         // empty; groups in a chain stand.
@@ -430,19 +430,24 @@ private:
     // Block order: each stored entry's place, else its index; ties keep table order.
     void OrderStored()
     {
+        int order[N];
         int count = 0;
         for (int i = 0; i < N; ++i) {
             if (m_entries[i].IsStored()) {
-                m_storedOrder[count++] = i;
+                order[count++] = i;
             }
         }
-        std::stable_sort(m_storedOrder, m_storedOrder + count, [this](int a, int b) { return PlaceOf(a) < PlaceOf(b); });
+        std::stable_sort(order, order + count, [this](int a, int b) { return PlaceOf(a) < PlaceOf(b); });
+        for (int i = 0; i < count; ++i) {
+            const cFieldEntry& entry = m_entries[order[i]];
+            m_stored[i] = {entry.m_write, entry.m_read, entry.m_since};
+        }
         m_storedCount = count;
     }
     int PlaceOf(int i) const { return m_entries[i].m_storedAt >= 0 ? m_entries[i].m_storedAt : i; }
 
     cFieldEntry m_entries[N];
-    int m_storedOrder[N];
+    cStoredRow m_stored[N];
     std::optional<cPropertyList<N>> m_groups[G];
 };
 

@@ -79,10 +79,18 @@ public:
     const cFieldEntry& GetEntry(int i) const { return m_pEntries[i]; }
 
 protected:
+    // What Write and Read take of one stored entry, kept apart in block order so that a block
+    // walks a short packed list rather than the entries.
+    struct cStoredRow {
+        cFieldEntry::cWriteFunc write;
+        cFieldEntry::cReadFunc read;
+        unsigned int since;
+    };
+
     cFields() = default;
 
     const cFieldEntry* m_pEntries = nullptr;
-    const int* m_pStoredOrder = nullptr; // entry indices of the stored fields, in block order
+    const cStoredRow* m_pStored = nullptr; // the stored entries, in block order
     int m_count = 0;
     int m_storedCount = 0;
     const cPropertyGroup* m_pProperties = nullptr;

@@ -20,6 +20,7 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eSurfacePropertyTable", .friendlyName = "Surface Property Table",
         .id = 696, .dataDirectory = "SurfaceProperties", .fileExtension = "spt", .flags = 5};
     static constexpr unsigned int kVersion = 2; // of the table's own block
+    static constexpr unsigned int kOldestVersion = 1; // three floats a pair
     static constexpr int kMaxEntries = 0x10000; // an id holds the index in 16 bits
 
     using cSubHandle = cSubHandleT<eSurfaceProperty>;
@@ -29,8 +30,12 @@ public:
     explicit eSurfacePropertyTable(cBase* owner);
     eSurfacePropertyTable& operator=(const eSurfacePropertyTable& other);
 
-    // "General": "Entries".
-    static const cPropertyGroup* Properties();
+    // "General": "Entries". The block holds the entries, then the rows of pairs. Versions
+    // 1 (three floats a pair) and 2. Counts are checked against the block; a bad one fails
+    // the read with the table left empty.
+    static const cFields& Fields();
+    // Brings the rows into shape for the entries read.
+    bool OnRead(unsigned int version);
 
     // The values for a contact between surfaces a and b: null when either handle or either
     // surface's table does not resolve, when they name different tables, or when an entry
@@ -62,14 +67,13 @@ public:
     // full: the base's Reset first. Then, when the row count differs from the entries,
     // rows and pairs are brought into shape (kept where they stand, new ones default).
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    // Versions 1 (three floats a pair) and 2. Counts are checked against the block; a bad
-    // one fails the read with the table left empty.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     // Gives every non-empty entry without an id one for its slot.
     void OnEntrySet();
+    // The entries and the rows, read whole or left empty.
+    void WriteEntriesAndRows(cWriteBlock& block) const;
+    bool ReadEntriesAndRows(cReadBlock& block);
     bool ReadRows(cReadBlock& block);
 
     cBaseArrayT<eSurfaceProperty> m_entries;

@@ -50,7 +50,11 @@ public:
     // not copied: the mesh stays active exactly when it was.
     eNavMesh& operator=(const eNavMesh& source);
 
-    static const cPropertyGroup* Properties();
+    // "General" (after the base's): "NavTris", "NavVerts", "Links". The block holds the
+    // triangles, vertices, connection map, extents, world offset and links. Version 3
+    // only. A block whose counts, indices, neighbours, connection map or links point
+    // outside the mesh is refused (logged) and changes none of the mesh's arrays.
+    static const cFields& Fields();
 
     const cArray<eNavTri>& GetNavTris() const { return m_tris; }
     const cArray<eNavVert>& GetNavVerts() const { return m_verts; }
@@ -198,16 +202,16 @@ public:
     // its edge, or of its triangle for a link through the whole triangle.
     mVec3 GetPortalLocation(const eNavPortal& link) const;
 
-    void Write(cFile& file) const override;
-    // Version 3 only. A block whose counts, indices, neighbours, connection map or links
-    // point outside the mesh is refused (logged) and changes none of the mesh's arrays.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's references, then the target of every link that resolves.
+    // The object's references, then the target of every link that resolves: the links are
+    // records, which no row of the table visits.
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
 private:
-    struct cContents; // what Read checks before it takes it
+    struct cContents; // what a read checks before it takes it
+    // The whole mesh in one form, read aside and kept only when it is sound.
+    void WriteMesh(cWriteBlock& block) const;
+    bool ReadMesh(cReadBlock& block);
     // The first bit of the pair's entry in the map of numTris triangles.
     static int MapBitOf(int numTris, int from, int to) { return 2 * (numTris * from + to); }
     bool IsTriIndex(int tri) const { return tri >= 0 && tri < GetNumNavTris(); }

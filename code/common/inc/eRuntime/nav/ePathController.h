@@ -28,8 +28,6 @@ struct ePathController {
     // fraction bits) with the stream's shortcut for 0 and 1.
     void Write(cOutStream& stream) const;
     void Read(cInStream& stream);
-    void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context,
-                         unsigned int flags) const;
 
     cHandleT<ePath> path;
     float leadT = 0.0f; // where the follower steers to

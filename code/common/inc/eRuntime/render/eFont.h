@@ -58,7 +58,15 @@ public:
     eFont& operator=(const eFont& source);
 
     // "General" (after cNamed's): "Materials", "Scale", "Width", "Height", "Base Line".
-    static const cPropertyGroup* Properties();
+    // Versions 5 to 8 are read; the current scale is written.
+    static const cFields& Fields();
+    // The stored scale is the one read, the current one follows the output height; then
+    // Reset without the base.
+    bool OnRead(unsigned int version);
+    // A failing part or a malformed glyph table (a count the block cannot hold, characters
+    // out of order, a page past the materials) fails the read, logged, with no materials
+    // and no glyphs left; the current scale stays as it was.
+    void OnReadFailed();
 
     // Lays out and draws draw->text, or with the measuring flag only fills draw->info;
     // writes draw->info and may raise draw->area's height. Nothing without materials or
@@ -91,14 +99,6 @@ public:
     // The base when full; then the texel sizes of the pages, the ellipsis width and the
     // index of the first characters' glyphs.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    // Versions 5 to 8. Another, a failing part or a malformed glyph table (a count the
-    // block cannot hold, characters out of order, a page past the materials) fails the
-    // read, logged, with no materials and no glyphs left.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then each material's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
 private:
     struct Layout;
@@ -147,6 +147,11 @@ private:
     // Draws every begun batch with frame moved by offset in the screen plane.
     void ChunkDraw(const eCamera* camera, const GlyphBatch* batches, const mOCS& frame, const mVec2& offset,
                    uint32_t color) const;
+    static bool ReadMaterials(cMaterialArray& materials, cReadBlock& block);
+    void WriteScale(cWriteBlock& block) const;
+    bool ReadScale(cReadBlock& block);
+    void WriteGlyphs(cWriteBlock& block) const;
+    bool ReadGlyphs(cReadBlock& block);
     bool ReadKernTable(cReadBlock& block);
     bool ReadKerningTableOld(cReadBlock& block);
     // count glyphs of the block's form in place of the table; false when one does not read.

@@ -71,8 +71,12 @@ public:
     eSprite& operator=(const eSprite& source);
 
     // "General" (after cNamed's): "Orientation", "Material", "Sprite Size", "UV1", "UV2",
-    // "Hotspot Offset".
-    static const cPropertyGroup* Properties();
+    // "Hotspot Offset". Versions 3 and 4 are read; the current size and hotspot are
+    // written.
+    static const cFields& Fields();
+    // The stored size and hotspot are the ones read; the current ones follow the output
+    // height.
+    bool OnRead(unsigned int version);
 
     eOrientation GetOrientation() const { return m_orientation; }
     void SetOrientation(eOrientation orientation) { m_orientation = orientation; }
@@ -101,15 +105,6 @@ public:
     // Half the diagonal of the size.
     float GetRadius() const;
 
-    // Version 4: the current size and hotspot.
-    void Write(cFile& file) const override;
-    // Versions 3 and 4; another, or a failing object part, is skipped and gives false with
-    // the fields as they were. Size and hotspot come out scaled to the output height.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
     // The sprite centred on frame, size (null: its own) times scale. Nothing without a
     // material, with a size within 1e-5 of zero, with opacity 0 or with sprite drawing off.
     void Draw(const eCamera& camera, const mOCS& frame, const mVec2* size, float opacity, float scale) const;
@@ -132,6 +127,9 @@ public:
     static const mOCS& GetExtraTransform() { return s_extraTransform; }
 
 private:
+    void WriteTexCoords(cWriteBlock& block) const;
+    bool ReadTexCoords(cReadBlock& block);
+
     // Four vertices of one quad: lower left (uv0), lower right (uv1), upper left (uv2),
     // upper right (uv3), in the sprite plane (x, 0, y).
     static void DrawQuad(eDynamicVertChunk& chunk, const mVec2& position, const mVec2& size, eColor color,

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+std::atomic<uint64_t> cMemAllocator::s_rangeChanges {1};
+
 cMemAllocator::cMemAllocator(const char* name, unsigned int flags)
     : m_flags(flags), m_pName(name != nullptr ? name : "")
 {
@@ -57,6 +59,7 @@ bool cMemAllocator::TakeRange(unsigned int size, void* memory)
     m_pStart.store(memory, std::memory_order_relaxed);
     m_allocatedSize.store(unsigned(allocatedSize), std::memory_order_relaxed);
     m_size.store(size, std::memory_order_relaxed);
+    NoteRangeChange();
     return true;
 }
 
@@ -77,6 +80,7 @@ void cMemAllocator::ReleaseRange()
     m_pStart.store(nullptr, std::memory_order_relaxed);
     m_size.store(0, std::memory_order_relaxed);
     m_allocatedSize.store(0, std::memory_order_relaxed);
+    NoteRangeChange();
 }
 
 void* cMemAllocator::Calloc(unsigned int count, unsigned int size, int align, const char* file, int line)
@@ -106,6 +110,7 @@ void cMemAllocator::Enable(bool enable)
         SetEnabledFlag();
     } else {
         m_flags.fetch_or(kFlag_Disabled, std::memory_order_relaxed);
+        NoteRangeChange();
     }
 }
 

@@ -35,6 +35,17 @@ void LogUsageLine(const char* name, unsigned int used, unsigned int size)
     cLogInfo_("%30s %10i%% %10i %11i %11i", name, percent, int(used), int(size), int(size - used));
 }
 
+// The last pool this thread found for an address, and the addresses it answers for: while
+// no allocator's range or state and no pool of the ring changed, an address in that range is
+// that pool's without a walk of the ring.
+struct FoundPool {
+    uint64_t rangeChanges = 0; // cMemAllocator::GetRangeChanges() when found; 0: nothing found
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    cMemPool* pool = nullptr;
+};
+thread_local FoundPool t_lastFound;
+
 // The global pool exists from the library's load on.
 const cMemPool* const s_pGlobalPoolAtLoad = cMemPool::GetGlobalPool();
 
@@ -60,12 +71,14 @@ void cMemPool::JoinRing(cMemAllocator* allocator)
     const cAutoLock hold(GetLock());
     m_pAllocator = allocator;
     Ring::Append(s_pPoolList, this);
+    cMemAllocator::NoteRangeChange();
 }
 
 void cMemPool::LeaveRing()
 {
     const cAutoLock hold(GetLock());
     Ring::Remove(s_pPoolList, this);
+    cMemAllocator::NoteRangeChange();
 }
 
 // Leaves the ring first, so no lookup finds the pool while its range goes away.
@@ -136,13 +149,42 @@ cMemPool* cMemPool::GetNextMemPool() const
 
 cMemPool* cMemPool::GetPoolFromPtr(const void* p)
 {
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    FoundPool& last = t_lastFound;
+    if (last.rangeChanges == cMemAllocator::GetRangeChanges() && address >= last.begin && address < last.end) {
+        return last.pool;
+    }
     const cAutoLock hold(GetLock());
+    const uint64_t rangeChanges = cMemAllocator::GetRangeChanges();
     for (cMemPool* pool = s_pPoolList; pool != nullptr; pool = pool->GetNextMemPool()) {
         if (pool->m_pAllocator != nullptr && pool->m_pAllocator->Contains(p)) {
+            // A range that overlaps an earlier pool's (memory supplied from it) is not kept:
+            // part of it answers to the earlier pool.
+            if (!OverlapsEarlierPool(pool)) {
+                const uintptr_t begin = reinterpret_cast<uintptr_t>(pool->m_pAllocator->GetStart());
+                last = {rangeChanges, begin, begin + pool->m_pAllocator->GetAllocatedSize(), pool};
+            }
             return pool;
         }
     }
     return nullptr;
+}
+
+bool cMemPool::OverlapsEarlierPool(const cMemPool* found)
+{
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(found->m_pAllocator->GetStart());
+    const uintptr_t end = begin + found->m_pAllocator->GetAllocatedSize();
+    for (const cMemPool* pool = s_pPoolList; pool != found; pool = pool->GetNextMemPool()) {
+        const cMemAllocator* const allocator = pool->m_pAllocator;
+        if (allocator == nullptr) {
+            continue;
+        }
+        const uintptr_t start = reinterpret_cast<uintptr_t>(allocator->GetStart());
+        if (start < end && begin < start + allocator->GetAllocatedSize()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 float cMemPool::GetSizeScale()

@@ -11,16 +11,16 @@ void cVisit::Referenced(cBase* object, cBase* referrer) const
 
 void cFields::Write(const cBase& object, cWriteBlock& block) const
 {
-    for (int i = 0; i < m_storedCount; ++i) {
-        m_pEntries[m_pStoredOrder[i]].m_write(object, block);
+    for (const cStoredRow* row = m_pStored; row != m_pStored + m_storedCount; ++row) {
+        row->write(object, block);
     }
 }
 
 bool cFields::Read(cBase& object, cReadBlock& block) const
 {
-    for (int i = 0; i < m_storedCount; ++i) {
-        const cFieldEntry& entry = m_pEntries[m_pStoredOrder[i]];
-        if (block.GetVersion() >= entry.m_since && !entry.m_read(object, block)) {
+    const unsigned int version = block.GetVersion();
+    for (const cStoredRow* row = m_pStored; row != m_pStored + m_storedCount; ++row) {
+        if (version >= row->since && !row->read(object, block)) {
             return false;
         }
     }

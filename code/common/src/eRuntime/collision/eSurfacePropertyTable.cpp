@@ -1,5 +1,7 @@
 #include "eRuntime/collision/eSurfacePropertyTable.h"
 
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
@@ -19,16 +21,18 @@ eSurfacePropertyTable::eSurfacePropertyTable(cBase* owner) : cReflected(owner), 
 
 eSurfacePropertyTable& eSurfacePropertyTable::operator=(const eSurfacePropertyTable& other) = default;
 
-const cPropertyGroup* eSurfacePropertyTable::Properties()
+const cFields& eSurfacePropertyTable::Fields()
 {
+    using T = eSurfacePropertyTable;
     constexpr uint32_t kListLimit = 500;
-    static const cPropertyTable s_general("General", cObject::Properties(), {
-        cPropertyDesc::ListAccessors<nullptr, &eSurfacePropertyTable::GetEntry, &eSurfacePropertyTable::GetSize>(
+    static const cFieldTable<2> s_fields("General", cObject::Properties(), {
+        cProperty(cPropertyDesc::ListAccessors<nullptr, &T::GetEntry, &T::GetSize>(
             cPropertyKind_SubObject, "Entries", nullptr, kListLimit)
-            .Accepts(eSurfaceProperty::Type())
-            .OnChanged<&eSurfacePropertyTable::OnEntrySet>(),
+                      .Accepts(eSurfaceProperty::Type())
+                      .OnChanged<&T::OnEntrySet>()),
+        cStoredForm<&T::WriteEntriesAndRows, &T::ReadEntriesAndRows>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 const eSurfacePropertyPair* eSurfacePropertyTable::GetPairProperties(cHandleT<eSurface> a, cHandleT<eSurface> b)
@@ -152,35 +156,33 @@ void eSurfacePropertyTable::Reset(cMemPool* pool, bool full)
     }
 }
 
-void eSurfacePropertyTable::Write(cFile& file) const
+void eSurfacePropertyTable::WriteEntriesAndRows(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_entries.Write(block);
-        block.Write(m_rows.GetSize());
-        for (int i = 0; i < m_rows.GetSize(); ++i) {
-            const cRow& row = m_rows[i];
-            block.Write(row.GetSize());
-            for (int k = 0; k < row.GetSize(); ++k) {
-                row[k].Write(block);
-            }
+    m_entries.Write(block);
+    block.Write(m_rows.GetSize());
+    for (int i = 0; i < m_rows.GetSize(); ++i) {
+        const cRow& row = m_rows[i];
+        block.Write(row.GetSize());
+        for (int k = 0; k < row.GetSize(); ++k) {
+            row[k].Write(block);
         }
-    });
+    }
 }
 
-bool eSurfacePropertyTable::Read(cFile& file, cMemPool* pool)
+bool eSurfacePropertyTable::ReadEntriesAndRows(cReadBlock& block)
 {
-    const bool read = ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
-        if (!m_entries.Read(block) || !ReadRows(block)) {
-            m_entries.RemoveAll();
-            m_rows.Clear();
-            return false;
-        }
-        return true;
-    });
-    if (read) {
-        Reset(pool, false);
+    if (!m_entries.Read(block) || !ReadRows(block)) {
+        m_entries.RemoveAll();
+        m_rows.Clear();
+        return false;
     }
-    return read;
+    return true;
+}
+
+bool eSurfacePropertyTable::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
 }
 
 bool eSurfacePropertyTable::ReadRows(cReadBlock& block)

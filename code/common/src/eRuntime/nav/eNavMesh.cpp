@@ -1,5 +1,6 @@
 #include "eRuntime/nav/eNavMesh.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
@@ -41,21 +42,22 @@ eNavMesh& eNavMesh::operator=(const eNavMesh& source)
     return *this;
 }
 
-const cPropertyGroup* eNavMesh::Properties()
+const cFields& eNavMesh::Fields()
 {
     constexpr auto kGetPortal = static_cast<cHandleT<eNavMesh> (eNavMesh::*)(int) const>(&eNavMesh::GetPortals);
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &eNavMesh::GetNumNavTris>(cPropertyKind_Int, "NavTris",
+    static const cFieldTable<4> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &eNavMesh::GetNumNavTris>(cPropertyKind_Int, "NavTris",
             "Number of navigation triangles")
-            .Range(0.0, kMaxTris),
-        cPropertyDesc::Accessors<nullptr, &eNavMesh::GetNumNavVerts>(cPropertyKind_Int, "NavVerts",
+                      .Range(0.0, kMaxTris)),
+        cProperty(cPropertyDesc::Accessors<nullptr, &eNavMesh::GetNumNavVerts>(cPropertyKind_Int, "NavVerts",
             "Number of navigation vertices")
-            .Range(0.0, kMaxVerts),
-        cPropertyDesc::ListAccessors<&eNavMesh::SetPortals, kGetPortal, &eNavMesh::GetNumPortals>(
+                      .Range(0.0, kMaxVerts)),
+        cProperty(cPropertyDesc::ListAccessors<&eNavMesh::SetPortals, kGetPortal, &eNavMesh::GetNumPortals>(
             kLinksKind, "Links", "Navigation Links to other NavMesh objects", kMaxLinks)
-            .ElementLabels<&eNavMesh::GetPortalName>(),
+                      .ElementLabels<&eNavMesh::GetPortalName>()),
+        cStoredForm<&eNavMesh::WriteMesh, &eNavMesh::ReadMesh>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 void eNavMesh::GetPortalName(int index, char* out) const
@@ -221,19 +223,17 @@ void eNavMesh::RemoveFromRegistry()
     --s_numActiveNavMeshes;
 }
 
-void eNavMesh::Write(cFile& file) const
+void eNavMesh::WriteMesh(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_tris.Write(block);
-        m_verts.Write(block);
-        m_connectionMap.Write(block);
-        m_extents.Write(block);
-        m_worldOffset.Write(block);
-        m_links.Write(block);
-    });
+    m_tris.Write(block);
+    m_verts.Write(block);
+    m_connectionMap.Write(block);
+    m_extents.Write(block);
+    m_worldOffset.Write(block);
+    m_links.Write(block);
 }
 
-// The fields of a stored mesh before they are taken: Read keeps the mesh as it was unless
+// The fields of a stored mesh before they are taken: a read keeps the mesh as it was unless
 // every count and index points inside the mesh.
 struct eNavMesh::cContents {
     cArray<eNavTri> tris;
@@ -306,36 +306,34 @@ struct eNavMesh::cContents {
     }
 };
 
-bool eNavMesh::Read(cFile& file, cMemPool* pool)
+bool eNavMesh::ReadMesh(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cContents contents;
-        const char* fault = contents.Read(block) ? contents.FindFault() : "counts beyond the block";
-        // The links are read where they will live, so that their references are read for
-        // this mesh's pool; the old ones come back when anything is wrong.
-        const cArray<eNavPortal> previousLinks = m_links;
-        if (fault == nullptr) {
-            fault = m_links.Read(block) ? cContents::FindLinkFault(m_links, contents.tris.GetSize())
-                                        : "a link count beyond the block";
-        }
-        if (fault != nullptr) {
-            m_links = previousLinks;
-            cLogError_("eNavMesh: [%s] refused: %s.", file.GetFilename(), fault);
-            return false;
-        }
-        m_tris = contents.tris;
-        m_verts = contents.verts;
-        m_connectionMap = contents.connectionMap;
-        m_extents = contents.extents;
-        m_worldOffset = contents.worldOffset;
-        return true;
-    });
+    cContents contents;
+    const char* fault = contents.Read(block) ? contents.FindFault() : "counts beyond the block";
+    // The links are read where they will live, so that their references are read for this
+    // mesh's pool; the old ones come back when anything is wrong.
+    const cArray<eNavPortal> previousLinks = m_links;
+    if (fault == nullptr) {
+        fault = m_links.Read(block) ? cContents::FindLinkFault(m_links, contents.tris.GetSize())
+                                    : "a link count beyond the block";
+    }
+    if (fault != nullptr) {
+        m_links = previousLinks;
+        cLogError_("eNavMesh: [%s] refused: %s.", block.GetFile().GetFilename(), fault);
+        return false;
+    }
+    m_tris = contents.tris;
+    m_verts = contents.verts;
+    m_connectionMap = contents.connectionMap;
+    m_extents = contents.extents;
+    m_worldOffset = contents.worldOffset;
+    return true;
 }
 
 void eNavMesh::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                unsigned int flags)
 {
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
+    cReflected::VisitReferences(mask, referrer, visit, context, flags);
     for (int i = 0; i < m_links.GetSize(); ++i) {
         cObject::VisitReferenced(m_links[i].navMesh.Get(), mask, this, visit, context, flags);
     }

@@ -75,9 +75,3 @@ void ePathController::Read(cInStream& stream)
         stream.Read(*t, kIntBits, kFracBits, true);
     }
 }
-
-void ePathController::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context,
-                                      unsigned int flags) const
-{
-    cObject::VisitReferenced(path.Get(), mask, owner, visit, context, flags);
-}

@@ -9,7 +9,7 @@
 #include "eRuntime/render/material/eTexture.h"
 #include "eRuntime/view/eCamera.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/text/cString.h"
 #include "mAlgebra/mOCS.h"
@@ -160,21 +160,36 @@ eFont& eFont::operator=(const eFont& source)
     return *this;
 }
 
-const cPropertyGroup* eFont::Properties()
+// The rows stand in the editor's order; the block holds the materials, the scale, the two
+// sizes, the flags, the base line and the glyph table. The visit reaches each material.
+const cFields& eFont::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::List<&eFont::m_materials>(cPropertyKind_Material, "Materials", "Materials", kMaxPages)
-            .Accepts(eSpriteMtl::Type()),
-        cPropertyDesc::Field<&eFont::m_fScale>(cPropertyKind_Float, "Scale", "Scale applied to each character")
-            .Range(0.01, 10.0, 3),
-        cPropertyDesc::Field<&eFont::m_fWidth>(cPropertyKind_Float, "Width", "Maximum Character Width")
-            .Range(0.0, 500.0, 2),
-        cPropertyDesc::Field<&eFont::m_fHeight>(cPropertyKind_Float, "Height", "Maximum Character Height")
-            .Range(0.0, 500.0, 2),
-        cPropertyDesc::Field<&eFont::m_fBaseLine>(cPropertyKind_Float, "Base Line", "Overall font baseline")
-            .Range(0.0, 500.0, 2),
+    using T = eFont;
+    static const cFieldTable<8> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_flags>().StoredAt(4),
+        cField<&T::m_materials>(cPropertyDesc::List<&T::m_materials>(cPropertyKind_Material, "Materials", "Materials",
+            kMaxPages)
+                                    .Accepts(eSpriteMtl::Type()))
+            .ReadBy<&ReadMaterials>()
+            .StoredAt(0),
+        cProperty(cPropertyDesc::Field<&T::m_fScale>(cPropertyKind_Float, "Scale", "Scale applied to each character")
+                      .Range(0.01, 10.0, 3)),
+        cStoredForm<&T::WriteScale, &T::ReadScale>().StoredAt(1),
+        cField<&T::m_fWidth>(cPropertyDesc::Field<&T::m_fWidth>(cPropertyKind_Float, "Width",
+            "Maximum Character Width")
+                                 .Range(0.0, 500.0, 2))
+            .StoredAt(2),
+        cField<&T::m_fHeight>(cPropertyDesc::Field<&T::m_fHeight>(cPropertyKind_Float, "Height",
+            "Maximum Character Height")
+                                  .Range(0.0, 500.0, 2))
+            .StoredAt(3),
+        cField<&T::m_fBaseLine>(cPropertyDesc::Field<&T::m_fBaseLine>(cPropertyKind_Float, "Base Line",
+            "Overall font baseline")
+                                    .Range(0.0, 500.0, 2))
+            .StoredAt(5),
+        cStoredForm<&T::WriteGlyphs, &T::ReadGlyphs>().StoredAt(6),
     });
-    return &s_general;
+    return s_fields;
 }
 
 // Printing looks a glyph up for every character it measures and draws; the table may have
@@ -238,57 +253,48 @@ void eFont::Reset(cMemPool* pool, bool full)
     m_fEllipsisWidth = dot != nullptr ? float((dot->a + dot->c) * 3 + dot->b * 4) : 0.0f;
 }
 
-void eFont::Write(cFile& file) const
+// Version 8 stores the list; older versions one handle, the only page.
+bool eFont::ReadMaterials(cMaterialArray& materials, cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_materials.Write(block);
-        block.Write(m_fScale);
-        block.Write(m_fWidth);
-        block.Write(m_fHeight);
-        block.Write(m_flags);
-        block.Write(m_fBaseLine);
-        m_glyphs.Write(block);
-    });
+    if (block.GetVersion() >= 8) {
+        return materials.Read(block);
+    }
+    materials.SetSize(1, cHandleT<eSpriteMtl>());
+    return materials.GetSize() == 1 && materials[0].Read(block);
 }
 
-bool eFont::Read(cFile& file, cMemPool* pool)
+void eFont::WriteGlyphs(cWriteBlock& block) const { m_glyphs.Write(block); }
+
+// Version 8 stores the table as a list; older versions the 256 records of the first
+// characters. Either must be sorted and name pages the font has.
+bool eFont::ReadGlyphs(cReadBlock& block)
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        if (version >= 8) {
-            if (!m_materials.Read(block)) {
-                return false;
-            }
-        } else {
-            m_materials.SetSize(1, cHandleT<eSpriteMtl>());
-            if (m_materials.GetSize() != 1 || !m_materials[0].Read(block)) {
-                return false;
-            }
-        }
-        float scale = 1.0f;
-        block.Read(scale);
-        block.Read(m_fWidth);
-        block.Read(m_fHeight);
-        block.Read(m_flags);
-        block.Read(m_fBaseLine);
-        if (version >= 8 ? !ReadKernTable(block) : !ReadKerningTableOld(block)) {
-            return false;
-        }
-        if (!CheckKernTable(block)) {
-            return false;
-        }
-        m_fStoredScale = scale;
-        m_fScale = eVideoPlatform::GetResolutionMultiplier() * scale;
-        return true;
-    });
-    if (!read) {
-        m_materials.Clear();
-        m_glyphs.Clear();
-        m_texelSizes.Clear();
-        return false;
-    }
-    Reset(pool, false);
+    const bool read = block.GetVersion() >= 8 ? ReadKernTable(block) : ReadKerningTableOld(block);
+    return read && CheckKernTable(block);
+}
+
+// The current scale is written; the one read is the stored scale, which the current one
+// follows once the whole block has read.
+void eFont::WriteScale(cWriteBlock& block) const { block.Write(m_fScale); }
+
+bool eFont::ReadScale(cReadBlock& block)
+{
+    block.Read(m_fStoredScale);
     return true;
+}
+
+bool eFont::OnRead(unsigned int /*version*/)
+{
+    m_fScale = eVideoPlatform::GetResolutionMultiplier() * m_fStoredScale;
+    Reset(nullptr, false);
+    return true;
+}
+
+void eFont::OnReadFailed()
+{
+    m_materials.Clear();
+    m_glyphs.Clear();
+    m_texelSizes.Clear();
 }
 
 // The count, then each glyph; the same form as the table's Write.
@@ -366,14 +372,6 @@ bool eFont::CheckKernTable(const cReadBlock& block) const
         }
     }
     return true;
-}
-
-void eFont::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context, unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_materials.GetSize(); ++i) {
-        VisitReferenced(m_materials[i].cHandle::Get(), mask, this, visit, context, flags);
-    }
 }
 
 int eFont::GetNumPages() const { return std::min({m_materials.GetSize(), m_texelSizes.GetSize(), kMaxPages}); }

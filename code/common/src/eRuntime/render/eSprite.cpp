@@ -9,7 +9,7 @@
 #include "eRuntime/view/eRect.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include "mAlgebra/mVec3.h"
 
@@ -100,24 +100,34 @@ eSprite& eSprite::operator=(const eSprite& source)
     return *this;
 }
 
-const cPropertyGroup* eSprite::Properties()
+// The rows stand in the editor's order; the block holds the orientation, the size, the
+// material, the two corners and the hotspot. The visit reaches the material.
+const cFields& eSprite::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eSprite::m_orientation>(cPropertyKind_Enum, "Orientation", "Sprite rotation"),
-        cPropertyDesc::Field<&eSprite::m_material>(cPropertyKind_Material, "Material", "Material")
-            .Accepts(eSpriteMtl::Type()),
-        cPropertyDesc::Field<&eSprite::m_size>(cPropertyKind_Vec2, "Sprite Size", "Size of the sprite, in pixels")
-            .Range(0.0, 1024.0),
-        cPropertyDesc::Accessors<&eSprite::SetTexCoord1, &eSprite::GetTexCoord1>(cPropertyKind_Vec2, "UV1",
+    using T = eSprite;
+    static const cFieldTable<7> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_orientation>(cPropertyKind_Enum, "Orientation", "Sprite rotation").StoredAt(0),
+        cField<&T::m_material>(cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "Material")
+                                   .Accepts(eSpriteMtl::Type()))
+            .ReadBy<&cReadLooseHandle<cHandleT<eSpriteMtl>>>() // not loaded: the sprite draws nothing
+            .StoredAt(2),
+        cField<&T::m_size>(cPropertyDesc::Field<&T::m_size>(cPropertyKind_Vec2, "Sprite Size",
+            "Size of the sprite, in pixels")
+                               .Range(0.0, 1024.0))
+            .StoredAt(1),
+        cProperty(cPropertyDesc::Accessors<&T::SetTexCoord1, &T::GetTexCoord1>(cPropertyKind_Vec2, "UV1",
             "upper left texture coordinate")
-            .Range(0.0, 1024.0),
-        cPropertyDesc::Accessors<&eSprite::SetTexCoord2, &eSprite::GetTexCoord2>(cPropertyKind_Vec2, "UV2",
+                      .Range(0.0, 1024.0)),
+        cProperty(cPropertyDesc::Accessors<&T::SetTexCoord2, &T::GetTexCoord2>(cPropertyKind_Vec2, "UV2",
             "lower right texture coordinate")
-            .Range(0.0, 1024.0),
-        cPropertyDesc::Field<&eSprite::m_hotspot>(cPropertyKind_Vec2, "Hotspot Offset", "Offset from lower left of sprite")
-            .Range(-512.0, 512.0),
+                      .Range(0.0, 1024.0)),
+        cStoredForm<&T::WriteTexCoords, &T::ReadTexCoords>().StoredAt(3),
+        cField<&T::m_hotspot>(cPropertyDesc::Field<&T::m_hotspot>(cPropertyKind_Vec2, "Hotspot Offset",
+            "Offset from lower left of sprite")
+                                  .Range(-512.0, 512.0))
+            .StoredAt(4),
     });
-    return &s_general;
+    return s_fields;
 }
 
 void eSprite::SetNormalizedTexCoords(const mVec2& upperLeft, const mVec2& lowerRight)
@@ -183,56 +193,35 @@ void eSprite::SetTexCoord2(const mVec2& pixels)
 
 float eSprite::GetRadius() const { return m_size.Length() * 0.5f; }
 
-void eSprite::Write(cFile& file) const
+void eSprite::WriteTexCoords(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<int32_t>(m_orientation));
-        m_size.Write(block);
-        m_material.Write(block);
-        m_texCoord1.Write(block);
-        m_texCoord2.Write(block);
-        m_hotspot.Write(block);
-    });
+    m_texCoord1.Write(block);
+    m_texCoord2.Write(block);
 }
 
-// The fields are taken only when the whole block read, so a failed read leaves them as they were.
-bool eSprite::Read(cFile& file, cMemPool* pool)
+// Version 3 stores the corners in texture pixels: they are normalised by the material's
+// texture, which is read before them, and kept as they were without one.
+bool eSprite::ReadTexCoords(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        int32_t orientation = kNormal;
-        mVec2 size;
-        cHandleT<eSpriteMtl> material;
-        mVec2 texCoord1;
-        mVec2 texCoord2;
-        mVec2 hotspot;
-        block.Read(orientation);
-        size.Read(block);
-        // A material that is not loaded leaves the sprite without one; it then draws nothing.
-        material.ReadHeldBy(block, this);
-        texCoord1.Read(block);
-        texCoord2.Read(block);
-        hotspot.Read(block);
-
-        m_orientation = static_cast<eOrientation>(orientation);
-        m_material = material;
-        m_storedSize = size;
-        m_storedHotspot = hotspot;
-        if (block.GetVersion() >= kVersion) {
-            SetNormalizedTexCoords(texCoord1, texCoord2);
-        } else {
-            SetTexCoord1(texCoord1);
-            SetTexCoord2(texCoord2);
-        }
-        m_resHandler.OnResChange(eVideoPlatform::GetResolutionMultiplier());
-        return true;
-    });
+    mVec2 texCoord1;
+    mVec2 texCoord2;
+    texCoord1.Read(block);
+    texCoord2.Read(block);
+    if (block.GetVersion() >= kVersion) {
+        SetNormalizedTexCoords(texCoord1, texCoord2);
+    } else {
+        SetTexCoord1(texCoord1);
+        SetTexCoord2(texCoord2);
+    }
+    return true;
 }
 
-void eSprite::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                              unsigned int flags)
+bool eSprite::OnRead(unsigned int /*version*/)
 {
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_material.cHandle::Get(), mask, this, visit, context, flags);
+    m_storedSize = m_size;
+    m_storedHotspot = m_hotspot;
+    m_resHandler.OnResChange(eVideoPlatform::GetResolutionMultiplier());
+    return true;
 }
 
 void eSprite::GetTexCoordsOriented(mVec2* p0, mVec2* p1, mVec2* p2, mVec2* p3) const

@@ -11,6 +11,7 @@
 class eBoxShape : public cReflected<eBoxShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eBoxShape", .friendlyName = "BoxShape", .id = 553};
+    static constexpr unsigned int kVersion = 1; // the only one read
 
     // Signs of corner k on the local axes: corner k lies at the sum over the axes of sign ×
     // half extent × axis.
@@ -22,10 +23,12 @@ public:
 
     explicit eBoxShape(cBase* owner) : cReflected(owner) {}
 
-    // The shape block, then the half extents.
-    void Write(cFile& file) const override;
-    // Version 1 only; sets the half extents, the bounding radius |h| and the thickness.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The shape block, then the half extents. Version 1 only; a read sets the bounding
+    // radius |h| and the thickness.
+    static const cFields& Fields();
+    // The derived values of what was read; a failed read puts the shape block's fields back.
+    bool OnRead(unsigned int version);
+    void OnReadFailed() { RestoreReadFields(); }
 
     const mVec3& GetHalfExtents() const { return m_halfExtents; }
     // Also sets the bounding radius, as a read would.

@@ -70,10 +70,13 @@ public:
     // had none): a hull record is never shared.
     eBspTree& operator=(const eBspTree& source);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false. A tree that could loop or index
-    // past its planes is refused (logged) and the tree keeps what it held.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Nodes, planes, then the platform block. Version 1 only; another is skipped and gives
+    // false. A tree that could loop or index past its planes, or a platform block that
+    // fails, is refused (logged) and the tree keeps what it held.
+    static const cFields& Fields();
+    // The tree read aside is kept once the platform block read too; dropped otherwise.
+    bool OnRead(unsigned int version);
+    void OnReadFailed();
     // The form inside rooms before version 4 and fluid volumes before version 3: node
     // count, nodes, plane count, planes, in the enclosing block. False (logged) for a tree
     // that could loop or index past its planes; the tree then keeps what it held.
@@ -86,7 +89,8 @@ public:
 
     // The platform block: hull data present, vertices, indices, colour. PlatformRead skips
     // a block of version 0 and leaves the hull data as it was.
-    bool PlatformRead(cFile& file, cMemPool* pool);
+    static bool PlatformRead(eBspTree& tree, cFile& file);
+    static ePlatformWriteTable<eBspTree> s_platformWrite;
     void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
     void PlatformFree();
     static bool SetPlatformWrite(int platform, PlatformWriter writer)
@@ -150,14 +154,16 @@ private:
     // when a count does not fit the block or the tree is refused.
     static bool ReadTree(cReadBlock& block, cArray<eBspNode>* outNodes, cArray<mPlane>* outPlanes);
     void WriteTree(cWriteBlock& block) const;
+    // The block's tree, read into the arrays aside.
+    bool ReadTreeAside(cReadBlock& block);
     static void WritePcPlatform(const eBspTree* tree, cFile& file);
     static cMemPool* GetDrawPool();
 
     cArray<eBspNode> m_nodes; // node 0 is the root
     cArray<mPlane> m_planes;
     eBspHullData* m_pHullData = nullptr; // owned, in the draw pool
-
-    static ePlatformWriteTable<eBspTree> s_platformWrite;
+    cArray<eBspNode> m_readNodes; // a block's tree until the block has read; not stored, not copied
+    cArray<mPlane> m_readPlanes;
 };
 
 extern template class cReflected<eBspTree, cBase>;

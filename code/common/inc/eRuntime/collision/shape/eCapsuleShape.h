@@ -8,14 +8,16 @@
 class eCapsuleShape : public cReflected<eCapsuleShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eCapsuleShape", .friendlyName = "CapsuleShape", .id = 554};
+    static constexpr unsigned int kVersion = 1; // the only one read
 
     explicit eCapsuleShape(cBase* owner) : cReflected(owner) {}
 
-    // The shape block, then the radius and the half height.
-    void Write(cFile& file) const override;
-    // Version 1 only; sets the radius, the half height, the bounding radius r + h and the
-    // thickness.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The shape block, then the radius and the half height. Version 1 only; a read sets
+    // the bounding radius r + h and the thickness.
+    static const cFields& Fields();
+    // The derived values of what was read; a failed read puts the shape block's fields back.
+    bool OnRead(unsigned int version);
+    void OnReadFailed() { RestoreReadFields(); }
 
     float GetRadius() const { return m_radius; }
     float GetHalfHeight() const { return m_halfHeight; }
@@ -62,11 +64,6 @@ public:
     void GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const override;
     bool NeedsRollingFriction(float* outRadius) const override;
 
-    // The stored form of a radius and a half height, shared by the classes that keep them.
-    static void WriteRadiusAndHalfHeight(cWriteBlock& block, float radius, float halfHeight);
-    // False, logged for className, when the block is too short for them.
-    static bool ReadRadiusAndHalfHeight(cReadBlock& block, const char* className, float* outRadius,
-                                        float* outHalfHeight);
     // The rolling radius of a shape of radius: the capsule's and the cylinder's answer.
     static bool GetRollingRadius(float radius, float* outRadius);
     // The capsule of radius and half height: its inertia diagonal, volume, box and

@@ -12,6 +12,7 @@
 class eCompoundShape : public cReflected<eCompoundShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eCompoundShape", .friendlyName = "CompoundShape", .id = 557};
+    static constexpr unsigned int kVersion = 1; // the only one read
     // Children a compound takes: the contact tags name a child in one byte, and the volume
     // under a plane gathers at most this many answers.
     static constexpr int kMaxChildren = 256;
@@ -24,12 +25,13 @@ public:
     // The base fields, a copy of every child and the box.
     eCompoundShape& operator=(const eCompoundShape& source);
 
-    // The shape block, then the children (count, then each child embedded).
-    void Write(cFile& file) const override;
-    // Version 1 only; reads the children, then the bounding radius, the box and the
-    // thickness. Refused (false, logged, no children kept) when the children are more than
-    // kMaxChildren, nested deeper than kMaxNesting, or any child fails to read.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The shape block, then the children (count, then each child embedded). Version 1
+    // only; a read sets the bounding radius and the box from the children. Refused (false,
+    // logged, no children kept, the shape block's fields as they were) when the children
+    // are more than kMaxChildren, nested deeper than kMaxNesting, or any child fails to read.
+    static const cFields& Fields();
+    bool OnRead(unsigned int version);
+    void OnReadFailed();
 
     int GetChildCount() const { return m_children.GetSize(); }
     // No bounds check: 0 <= index < GetChildCount().
@@ -94,6 +96,9 @@ public:
 private:
     class cNearestHit;
 
+    // The children's stored form; not a field of the table, so that the reference visit
+    // stays the shape's own.
+    void WriteChildren(cWriteBlock& block) const;
     bool ReadChildren(cReadBlock& block);
     template <class ChildQuery>
     bool QueryChildren(int count, const mSphere* spheres, eContactCollector* collector, ChildQuery&& query) const;

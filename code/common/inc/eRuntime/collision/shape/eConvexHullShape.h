@@ -43,6 +43,7 @@ struct eHullEdge {
 class eConvexHullShape : public cReflected<eConvexHullShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eConvexHullShape", .friendlyName = "ConvexHullShape", .id = 558};
+    static constexpr unsigned int kVersion = 1; // the only one read
 
     static constexpr int kMaxVertices = 64; // what one support feature can copy
     static constexpr int kMaxDirections = 256; // face-normal and edge directions, byte indices
@@ -54,12 +55,14 @@ public:
     eConvexHullShape& operator=(const eConvexHullShape& source);
 
     // The shape block, then vertices, face normals, edge normals, face indices, faces and
-    // edges, each after its 32-bit count.
-    void Write(cFile& file) const override;
-    // Version 1 only. Counts, indices and face spans are checked before anything is kept: a
-    // refused block (logged) leaves every table as it was. Recomputes the bounding radius
-    // and the thickness; the cached volume stays.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // edges, each after its 32-bit count. Version 1 only. Counts, indices and face spans
+    // are checked before anything is kept: a refused block (logged) leaves every table and
+    // the shape block's fields as they were. An empty hull's tables (six counts of 0) read
+    // back empty. A read
+    // recomputes the bounding radius and the thickness; the cached volume stays.
+    static const cFields& Fields();
+    bool OnRead(unsigned int version);
+    void OnReadFailed() { RestoreReadFields(); }
 
     // Builds every table from vertices, edges as vertex-index pairs, and faces as index lists
     // back to back with one size each; sets the bounding radius. False (logged), keeping the
@@ -134,8 +137,12 @@ public:
 
 private:
     struct Tables;
+    static constexpr unsigned int kTableCounts = 6; // a block cut before them is refused
 
     void Adopt(Tables& tables);
+    // The six tables, each after its count; read aside, checked and only then kept.
+    void WriteTables(cWriteBlock& block) const;
+    bool ReadTables(cReadBlock& block);
     // Fan triangle k of face f, (p0, pk+1, pk+2), with the face's plane and the edges that
     // are the face's own (not the fan's diagonals) enabled.
     mTriangle GetFanTriangle(int face, int k) const;

@@ -13,6 +13,7 @@ class eConvexHullShape;
 class eCylinderShape : public cReflected<eCylinderShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eCylinderShape", .friendlyName = "CylinderShape", .id = 555};
+    static constexpr unsigned int kVersion = 1; // the only one read
 
     explicit eCylinderShape(cBase* owner) : cReflected(owner) {}
     // Frees the hull.
@@ -20,12 +21,14 @@ public:
     // The fields; the copy gets a hull of its own.
     eCylinderShape& operator=(const eCylinderShape& source);
 
-    // The shape block, then the radius and the half height.
-    void Write(cFile& file) const override;
-    // Version 1 only; sets the radius, the half height and the thickness, and makes the
-    // hull (in the reading pool), whose bounding radius becomes the cylinder's. A refused
-    // block leaves the old hull.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The shape block, then the radius and the half height. Version 1 only; a read sets
+    // the thickness and makes the hull (in the pool that holds the cylinder, else the
+    // global one), whose bounding radius becomes the cylinder's. A refused block leaves
+    // the old hull.
+    static const cFields& Fields();
+    // The derived values of what was read; a failed read puts the shape block's fields back.
+    bool OnRead(unsigned int version);
+    void OnReadFailed() { RestoreReadFields(); }
 
     float GetRadius() const { return m_radius; }
     float GetHalfHeight() const { return m_halfHeight; }
@@ -57,6 +60,8 @@ public:
 private:
     // Makes the hull of r and h in pool, in place of the old one.
     void MakeHull(cMemPool* pool);
+    // Where the cylinder's hull lives: the pool that holds the cylinder, else the global one.
+    cMemPool* HullPool() const;
 
     float m_radius = 1.0f; // r
     float m_halfHeight = 1.0f; // h

@@ -21,6 +21,7 @@ class mTriangle;
 class eHeightmapShape : public cReflected<eHeightmapShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eHeightmapShape", .friendlyName = "HeightmapShape", .id = 743};
+    static constexpr unsigned int kVersion = 1; // the only one read
     static constexpr int kCellsPerTile = 4; // along each side
     static constexpr int kTileVertCount = 25;
     static constexpr int kTileTriCount = 32;
@@ -28,11 +29,16 @@ public:
     explicit eHeightmapShape(cBase* owner) : cReflected(owner) {}
 
     // The shape block, the height count and the heights; the template is not stored.
-    void Write(cFile& file) const override;
     // Version 1 only. A height count that is not 25 × n² for a whole n (n the template's
     // tiles per side once the shape has one), or that the block cannot hold, refuses the
     // block, logged, and leaves the shape as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
+    bool OnRead(unsigned int /*version*/)
+    {
+        KeepReadFields();
+        return true;
+    }
+    void OnReadFailed() { RestoreReadFields(); }
 
     // The owning template, which must be both a data object (for its handle) and the grid.
     template <class Template>
@@ -148,6 +154,9 @@ private:
             static_cast<float>(row + rows - layout.half) * size, layout.maxHeight);
     }
     bool TileVerts(const eHeightmapGrid& grid, mVec3* outVertices, int column, int row) const;
+    // The heights, kept only when their count fits the grid.
+    void WriteHeights(cWriteBlock& block) const;
+    bool ReadHeights(cReadBlock& block);
 
     static constexpr int kWalkStackSize = 64; // spans; the walk holds at most 3 per level + 1
 

@@ -70,8 +70,8 @@ struct eMeshLeaf {
 class eMeshShape : public cReflected<eMeshShape, eShape>, public eColliderTree {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eMeshShape", .friendlyName = "MeshShape", .id = 556};
-    static constexpr unsigned int kMeshVersion = 4;
-    static constexpr unsigned int kOldestMeshVersion = 3; // its triangles are re-ordered on read
+    static constexpr unsigned int kVersion = 4;
+    static constexpr unsigned int kOldestVersion = 3; // its triangles are re-ordered on read
     // Depth of the deepest leaf the walk's stack takes (two pending siblings per level).
     static constexpr int kMaxTreeDepth = 30;
 
@@ -79,11 +79,16 @@ public:
 
     // Version 4: the shape block, surface count, bounds, vertices, planes, triangles, node
     // boxes, nodes, leaves.
-    void Write(cFile& file) const override;
     // Versions 3 and 4. An index outside its array (vertex, plane, triangle run, box, child,
     // leaf run), a child not after its parent or a tree deeper than kMaxTreeDepth refuses
     // the block, logged, and the shape keeps what it held. Sets the bounding radius.
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
+    bool OnRead(unsigned int /*version*/)
+    {
+        KeepReadFields();
+        return true;
+    }
+    void OnReadFailed() { RestoreReadFields(); }
 
     // Replaces every array, as a read would, and sets the bounding radius; false (nothing
     // changed) for data that Read would refuse. For the builders of collider trees.
@@ -169,6 +174,9 @@ private:
     struct cMeshData; // the arrays of one read, checked before they replace the shape's
     static bool IsValid(const cMeshData& data);
     void Take(const cMeshData& data);
+    // Every member of the mesh in one form: read aside, checked, and only then kept.
+    void WriteMesh(cWriteBlock& block) const;
+    bool ReadMesh(cReadBlock& block);
     // Version 3 wound triangles from another corner: each takes the cyclic order whose
     // barycentric coordinates rebuild its centroid best, its mask turned with it.
     static void ReorderOldTriangles(const cArray<mVec3>& vertices, cArray<eMeshTri>* triangles);

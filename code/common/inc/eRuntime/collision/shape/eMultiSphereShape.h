@@ -12,15 +12,18 @@
 class eMultiSphereShape : public cReflected<eMultiSphereShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eMultiSphereShape", .friendlyName = "MultiSphereShape", .id = 475};
+    static constexpr unsigned int kVersion = 1; // the only one read
     static constexpr int kMaxSpheres = eCollisionHandlerVolume::kMaxSpheres;
 
     explicit eMultiSphereShape(cBase* owner) : cReflected(owner) {}
 
     // The shape block, then the radius and the half height; the row is not stored.
-    void Write(cFile& file) const override;
-    // Version 1 only; sets the radius and half height, the bounding radius r + h, the
-    // thickness, and rebuilds the row of spheres.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Version 1 only; a read sets the bounding radius r + h and the thickness, and
+    // rebuilds the row of spheres.
+    static const cFields& Fields();
+    // The derived values of what was read; a failed read puts the shape block's fields back.
+    bool OnRead(unsigned int version);
+    void OnReadFailed() { RestoreReadFields(); }
 
     float GetRadius() const { return m_radius; }
     float GetHalfHeight() const { return m_halfHeight; }

@@ -11,6 +11,7 @@
 #include "mAlgebra/mOCS.h"
 
 #include <cstdint>
+#include <optional>
 
 class cFile;
 class cMemPool;
@@ -41,7 +42,7 @@ class mVec3;
 class eShape : public cReflected<eShape, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eShape", .friendlyName = "Shape", .id = 551, .isAbstract = true};
-    static constexpr unsigned int kVersion = 1; // of every shape class's block, the only one read
+    static constexpr unsigned int kVersion = 1; // of the shape block, the only one read
     // The tolerance on the cosines of a support direction within which the shapes take a
     // face or an edge, rather than one point, as the support feature.
     static constexpr float kSupportTolerance = 5e-5f;
@@ -53,11 +54,11 @@ public:
     // The base fields, the frame, the bounding radius and the thickness.
     eShape& operator=(const eShape& source);
 
-    // The shape block: name, surface index, node index, frame origin, frame rows.
-    void Write(cFile& file) const override;
-    // Version 1 only; another version is skipped whole and gives false. Leaves the
-    // thickness alone (the derived classes recompute it).
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The shape block: name, surface index, node index, frame origin, frame rows. Version
+    // 1 only; another version is skipped whole and gives false, and a block too short for
+    // the fields changes nothing. Leaves the thickness alone (the derived classes
+    // recompute it).
+    static const cFields& Fields();
 
     // Whether the swept and embedded handlers can move this shape.
     virtual bool CanSweep() const;
@@ -150,10 +151,19 @@ public:
     float GetThickness() const { return m_thickness; }
 
 protected:
-    // Runs the class's block read (read returns its success); when it fails the shape's own
-    // fields get back what they held, so a refused block leaves no half-read base behind.
-    template <class ReadCall>
-    bool ReadWhole(ReadCall&& read);
+    // A row of a shape class's table that stores nothing: on read it fails the block,
+    // logged, unless Bytes bytes of fields follow, so a short block changes none of them.
+    void WriteNothing(cWriteBlock& /*block*/) const {}
+    template <unsigned int Bytes>
+    bool ReadFieldBytes(cReadBlock& block)
+    {
+        return HasFieldBytes(block, Bytes, GetType()->GetName());
+    }
+    // The hooks of a derived shape's block over the shape block it holds: once the block
+    // read, the base fields read with it stand; when it failed they get back what they
+    // held, so a refused block leaves no half-read base behind.
+    void KeepReadFields() { m_beforeRead.reset(); }
+    void RestoreReadFields();
     // For a pair test run with this shape first from a typed slot: when it touched, the
     // normals are turned to run from the partner, the first shape of the pair. Its result.
     static bool ReverseNormals(bool touched, eCollisionContactInfo* info);
@@ -161,29 +171,24 @@ protected:
     static bool HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className);
 
 private:
+    // The base fields a read replaced, until the derived block it is part of has read.
+    struct eReadFields {
+        cName name;
+        uint32_t surfaceIndex = 0;
+        uint32_t nodeIndex = 0;
+        mOCS localFrame;
+    };
+
+    // The guard row of the shape block, which also keeps the fields it is about to replace.
+    bool ReadShapeFieldBytes(cReadBlock& block);
+
     cName m_name;
     uint32_t m_surfaceIndex = 0; // into the owner's surface list
     uint32_t m_nodeIndex = 0; // of the owning model's node that carries the shape
     mOCS m_localFrame = mOCS::Identity(); // placement in the owner's space; never applied by the shape itself
     float m_boundingRadius = -1.0f; // about the local origin; −1 until read or built
     float m_thickness = 0.0f; // 0.49 × the smallest local box side
+    std::optional<eReadFields> m_beforeRead; // not stored, not copied
 };
-
-template <class ReadCall>
-bool eShape::ReadWhole(ReadCall&& read)
-{
-    const cName name = m_name;
-    const uint32_t surfaceIndex = m_surfaceIndex;
-    const uint32_t nodeIndex = m_nodeIndex;
-    const mOCS frame = m_localFrame;
-    if (read()) {
-        return true;
-    }
-    m_name = name;
-    m_surfaceIndex = surfaceIndex;
-    m_nodeIndex = nodeIndex;
-    m_localFrame = frame;
-    return false;
-}
 
 extern template class cReflected<eShape, cBase>;

@@ -8,13 +8,16 @@
 class eSphereShape : public cReflected<eSphereShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eSphereShape", .friendlyName = "SphereShape", .id = 552};
+    static constexpr unsigned int kVersion = 1; // the only one read
 
     explicit eSphereShape(cBase* owner) : cReflected(owner) {}
 
-    // The shape block, then the radius.
-    void Write(cFile& file) const override;
-    // Version 1 only; sets the radius (the bounding radius) and the thickness.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The shape block, then the radius (the bounding radius). Version 1 only; a read sets
+    // the thickness.
+    static const cFields& Fields();
+    // The derived values of what was read; a failed read puts the shape block's fields back.
+    bool OnRead(unsigned int version);
+    void OnReadFailed() { RestoreReadFields(); }
 
     float GetRadius() const { return GetBoundingRadius(); }
     void SetRadius(float radius) { SetBoundingRadius(radius); }
@@ -61,6 +64,11 @@ public:
 
     // 0.4 × mass × radius² on every axis: also the triangle's answer.
     static void GetSphereInertialTensor(float radius, float mass, mVec3* outDiagonal);
+
+private:
+    // The radius, which the shape keeps as its bounding radius.
+    void WriteRadius(cWriteBlock& block) const;
+    bool ReadRadius(cReadBlock& block);
 };
 
 extern template class cReflected<eSphereShape, eShape>;

@@ -13,17 +13,14 @@ public:
         .name = "eDynamicLightModelMtl", .friendlyName = "DynamicLight Model Material", .id = 96};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    // The block holds only the platform chunk.
+    // The block holds only the platform chunk. "General": the fill material's "Flags",
+    // "Cull Flags", "Blend Mode", "Color"; every edit rebuilds the device data.
     static const cFields& Fields();
     // Rebuilds the device data once the block has read.
     bool OnRead(unsigned int version);
 
     explicit eDynamicLightModelMtl(cBase* owner);
     eDynamicLightModelMtl& operator=(const eDynamicLightModelMtl& source);
-
-    // "General": "Flags", "Cull Flags", "Blend Mode", "Color"; every edit rebuilds the
-    // device data.
-    static const cPropertyGroup* Properties();
 
     // Device side. The light itself (its camera-space centre and radius) is written into
     // the family's block by the light that draws with the material.
@@ -40,9 +37,6 @@ public:
     {
         return s_platformWrite.Set(platform, writer);
     }
-
-private:
-    void AssignCopy(const cBase* source) override;
 };
 
 extern template class cReflected<eDynamicLightModelMtl, eModelMtl>;

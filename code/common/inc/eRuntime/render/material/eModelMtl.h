@@ -132,6 +132,10 @@ protected:
     // Clears the three programs and lets the settings, if any, choose them: true when they
     // chose all three, else the kind chooses every one.
     bool SelectSettingsPrograms();
+    // The read of a generator embedded in a kind's block, for its row's ReadBy: a generator
+    // that does not read keeps its fields and the read goes on (it is a block of its own, so
+    // what follows is still found).
+    static bool ReadGeneratorInPlace(eTexCoordGen& generator, cReadBlock& block);
     // Logs the performance warning of kind (its short name, as "OnePassModelMtl") when
     // generator exists and moves nothing.
     void WarnOfIdentity(const char* kind, const eTexCoordGen* generator) const;

@@ -20,18 +20,14 @@ public:
 
     explicit ePerPixelSpecularModelMtl(cBase* owner) : cReflected(owner) {}
 
-    // "Per Pixel Specular": "Mask and Bump Map", "Specular Ramp".
-    static const cPropertyGroup* Properties();
+    // "Per Pixel Specular": "Mask and Bump Map", "Specular Ramp". The block (version 1
+    // only is read) holds the two handles, mask-and-bump map first.
+    static const cFields& Fields();
 
     const cHandleT<eBumpOffsetMap>& GetMaskAndBumpMap() const { return m_maskAndBumpMap; }
     void SetMaskAndBumpMap(const cHandleT<eBumpOffsetMap>& map) { m_maskAndBumpMap = map; }
     const cHandleT<eTexture>& GetSpecularRamp() const { return m_specularRamp; }
     void SetSpecularRamp(const cHandleT<eTexture>& ramp) { m_specularRamp = ramp; }
-
-    // The base's block, then the two handles, mask-and-bump map first.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Binds the mask-and-bump map to pixel stage 2 and the specular ramp to stage 3.
     void Apply(const eCamera* camera, const eWorld* world) const override;
@@ -42,6 +38,9 @@ public:
     bool IsValid() const override;
 
 private:
+    void WriteTextures(cWriteBlock& block) const;
+    bool ReadTextures(cReadBlock& block);
+
     cHandleT<eBumpOffsetMap> m_maskAndBumpMap;
     cHandleT<eTexture> m_specularRamp;
 };

@@ -32,18 +32,15 @@ public:
 
     // "General": "Flags", "Cull Flags", "Textures", "Blend Mode Pass 1", "Diffuse Color 1",
     // "Diffuse Color 2", "Emissive Color"; "Texture coordinates": "Type", "Texcoords".
-    // Every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
+    // Every edit rebuilds the device data. Version 2 only is read.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
 
     eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
     void SetMaterialType(eMaterialType type) { m_type = type; }
     eReflectionBlendMode GetReflectionBlendMode() const { return static_cast<eReflectionBlendMode>(m_blendMode); }
     void SetReflectionBlendMode(eReflectionBlendMode mode) { m_blendMode = mode; }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side.
     void CreateData() override;
@@ -59,7 +56,6 @@ private:
     // The reflection family's blocks and programs.
     static const Family& GetFamily();
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 };
 
 // The tables "Type" and "Blend Mode".

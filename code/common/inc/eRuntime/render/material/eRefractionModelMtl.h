@@ -35,8 +35,10 @@ public:
 
     // "General": the reflection's records and "Index of Refraction"; "Texture
     // coordinates": "Type", "Texcoords"; "Xbox Only Settings": "Xbox Settings". Every edit
-    // rebuilds the device data.
-    static const cPropertyGroup* Properties();
+    // rebuilds the device data. Version 3 only is read.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
 
     eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
     void SetMaterialType(eMaterialType type) { m_type = type; }
@@ -45,13 +47,6 @@ public:
     float GetIndexOfRefraction() const { return m_fIndexOfRefraction; }
     void SetIndexOfRefraction(float index) { m_fIndexOfRefraction = index; }
 
-    void Write(cFile& file) const override;
-    // Version 3 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The layers' visit, then the settings.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Device side: the settings choose the programs first.
     void CreateData() override;
@@ -69,7 +64,7 @@ private:
     // The refraction family's blocks and programs.
     static const Family& GetFamily();
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
+    static bool ReadSettings(eRefractionModelMtl& material, cFile& file);
 
     float m_fIndexOfRefraction = 0.75f; // the editor offers 0 to 16, files may hold any
 };

@@ -36,10 +36,6 @@ public:
     // records.
     const eTexCoordGen* GetTexCoordGenObject() const { return &m_texCoordGen; }
 
-    // The model material's visit, then the generator.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
     // The shared steps with both slots; with a camera, texMatrix0 from the generator at the
     // engine time and texMatrix1 the camera's texture projection onto itself (each
     // camera-space position onto its own screen position, once divided by w).
@@ -71,31 +67,26 @@ protected:
     // second colour.
     eScreenLayerModelMtl& operator=(const eScreenLayerModelMtl& source);
 
-    // "Diffuse Color 2" and "Texcoords", listed by both kinds.
+    // "Diffuse Color 2" and "Texcoords", listed by both kinds: the records of the rows of
+    // m_diffuseColor2 and m_texCoordGen in their field tables.
     static cPropertyDesc DiffuseColor2Record();
     static cPropertyDesc TexCoordsRecord();
-
-    // The stored fields in their order: the slots, the generator in place, the type and
-    // the blend choice; the second colour comes later, after the kind's own fields. A
-    // texture that is not loaded leaves its slot empty, and a generator that does not read
-    // keeps its settings: the read goes on either way.
-    void WriteLayers(cWriteBlock& block) const;
-    void ReadLayers(cReadBlock& block, cMemPool* pool);
-    void WriteDiffuseColor2(cWriteBlock& block) const;
-    void ReadDiffuseColor2(cReadBlock& block);
 
     // The blend mode of the choice ("Add / Add" adds, the others write), the render state
     // and the programs of the type and the choice; with settingsFirst the settings may
     // choose the programs instead.
     void CreateLayerData(bool settingsFirst);
 
+    // The fields each kind stores in its own block: the generator in place after the
+    // texture slots, then the type and the blend choice; the second colour after the
+    // kind's own fields.
     int32_t m_type; // the kind's eMaterialType
     int32_t m_blendMode = kNormalAdd; // the kind's blend choice
+    eTexCoordGen m_texCoordGen {this};
+    eColor m_diffuseColor2 {0xFFFFFFFFu}; // of the second layer
 
 private:
     const Family& m_family;
-    eTexCoordGen m_texCoordGen {this};
-    eColor m_diffuseColor2 {0xFFFFFFFFu}; // of the second layer
 };
 
 // The table "Textures".

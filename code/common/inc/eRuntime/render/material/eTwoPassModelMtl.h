@@ -49,8 +49,11 @@ public:
     // "General": "Flags", "Cull Flags", "Textures", "Blend Mode Pass 1", "Diffuse Color 1",
     // "Diffuse Color 2", "Emissive Color"; "Texture coordinates": "Type", "Texcoords Pass
     // 1", "Texcoords Pass 2"; "Xbox Only Settings": "Xbox Settings". Every edit rebuilds
-    // the device data.
-    static const cPropertyGroup* Properties();
+    // the device data. Version 2 only is read.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read and warns of each used generator
+    // that moves nothing.
+    bool OnRead(unsigned int version);
 
     eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
     void SetMaterialType(eMaterialType type) { m_type = type; }
@@ -61,14 +64,6 @@ public:
     // pass: 0 or 1.
     eTexCoordGen& GetTexCoordGen(int pass) { return pass == 0 ? m_texCoordGen1 : m_texCoordGen2; }
     const eTexCoordGen& GetTexCoordGen(int pass) const { return pass == 0 ? m_texCoordGen1 : m_texCoordGen2; }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read and warns of each used generator that moves nothing.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The geometry material's visit, then the generators and the settings.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Device side.
     void CreateData() override;
@@ -85,7 +80,7 @@ public:
     }
 
 private:
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
+    static bool ReadSettings(eTwoPassModelMtl& material, cFile& file);
     // The embedded generators as their property records reach them; an editor changes
     // them in place.
     const eTexCoordGen* GetTexCoordGen1() const { return &m_texCoordGen1; }

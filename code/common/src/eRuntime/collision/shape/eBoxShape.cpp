@@ -2,8 +2,7 @@
 
 #include "eShapeQueries.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
@@ -57,25 +56,22 @@ void eBoxShape::SetHalfExtents(const mVec3& halfExtents)
     SetBoundingRadius(halfExtents.Length());
 }
 
-void eBoxShape::Write(cFile& file) const
+const cFields& eBoxShape::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_halfExtents.Write(block); });
+    using T = eBoxShape;
+    static const cFieldTable<2> s_fields("General", eShape::Properties(), {
+        cStoredForm<&T::WriteNothing, &T::ReadFieldBytes<12>>(),
+        cField<&T::m_halfExtents>(),
+    });
+    return s_fields;
 }
 
-bool eBoxShape::Read(cFile& file, cMemPool* pool)
+bool eBoxShape::OnRead(unsigned int /*version*/)
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            if (!HasFieldBytes(block, 12, kTypeInfo.name)) {
-                return false;
-            }
-            mVec3 halfExtents;
-            halfExtents.Read(block);
-            SetHalfExtents(halfExtents);
-            ComputeMinAxis();
-            return true;
-        });
-    });
+    SetHalfExtents(m_halfExtents);
+    ComputeMinAxis();
+    KeepReadFields();
+    return true;
 }
 
 bool eBoxShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,

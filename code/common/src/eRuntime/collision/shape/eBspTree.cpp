@@ -4,6 +4,7 @@
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBox.h"
 
@@ -122,26 +123,32 @@ void eBspTree::WriteTree(cWriteBlock& block) const
     m_planes.Write(block);
 }
 
-void eBspTree::Write(cFile& file) const
+const cFields& eBspTree::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteTree(block);
-        PlatformWrite(file);
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cStoredForm<&eBspTree::WriteTree, &eBspTree::ReadTreeAside>(),
+        ePlatformBlock<eBspTree, &eBspTree::PlatformRead>(),
     });
+    return s_fields;
 }
 
-bool eBspTree::Read(cFile& file, cMemPool* pool)
+bool eBspTree::ReadTreeAside(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cArray<eBspNode> nodes;
-        cArray<mPlane> planes;
-        if (!ReadTree(block, &nodes, &planes) || !PlatformRead(file, pool)) {
-            return false;
-        }
-        m_nodes = nodes;
-        m_planes = planes;
-        return true;
-    });
+    return ReadTree(block, &m_readNodes, &m_readPlanes);
+}
+
+bool eBspTree::OnRead(unsigned int /*version*/)
+{
+    m_nodes = m_readNodes;
+    m_planes = m_readPlanes;
+    OnReadFailed();
+    return true;
+}
+
+void eBspTree::OnReadFailed()
+{
+    m_readNodes.Clear();
+    m_readPlanes.Clear();
 }
 
 bool eBspTree::ReadOld(cReadBlock& block)

@@ -2,8 +2,7 @@
 
 #include "eShapeQueries.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
@@ -46,42 +45,23 @@ void eCapsuleShape::SetSize(float radius, float halfHeight)
     SetBoundingRadius(radius + halfHeight);
 }
 
-void eCapsuleShape::WriteRadiusAndHalfHeight(cWriteBlock& block, float radius, float halfHeight)
+const cFields& eCapsuleShape::Fields()
 {
-    block.Write(radius);
-    block.Write(halfHeight);
-}
-
-bool eCapsuleShape::ReadRadiusAndHalfHeight(cReadBlock& block, const char* className, float* outRadius,
-                                            float* outHalfHeight)
-{
-    if (!HasFieldBytes(block, 8, className)) {
-        return false;
-    }
-    block.Read(*outRadius);
-    block.Read(*outHalfHeight);
-    return true;
-}
-
-void eCapsuleShape::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { WriteRadiusAndHalfHeight(block, m_radius, m_halfHeight); });
-}
-
-bool eCapsuleShape::Read(cFile& file, cMemPool* pool)
-{
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            float radius = 0.0f;
-            float halfHeight = 0.0f;
-            if (!ReadRadiusAndHalfHeight(block, kTypeInfo.name, &radius, &halfHeight)) {
-                return false;
-            }
-            SetSize(radius, halfHeight);
-            ComputeMinAxis();
-            return true;
-        });
+    using T = eCapsuleShape;
+    static const cFieldTable<3> s_fields("General", eShape::Properties(), {
+        cStoredForm<&T::WriteNothing, &T::ReadFieldBytes<8>>(),
+        cField<&T::m_radius>(),
+        cField<&T::m_halfHeight>(),
     });
+    return s_fields;
+}
+
+bool eCapsuleShape::OnRead(unsigned int /*version*/)
+{
+    SetSize(m_radius, m_halfHeight);
+    ComputeMinAxis();
+    KeepReadFields();
+    return true;
 }
 
 bool eCapsuleShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,

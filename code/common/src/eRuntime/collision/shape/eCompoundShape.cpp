@@ -1,8 +1,7 @@
 #include "eRuntime/collision/shape/eCompoundShape.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eContactCollector.h"
@@ -64,26 +63,36 @@ eCompoundShape& eCompoundShape::operator=(const eCompoundShape& source)
     return *this;
 }
 
-void eCompoundShape::Write(cFile& file) const
+const cFields& eCompoundShape::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_children.Write(block); });
+    static const cFieldTable<1> s_fields("General", eShape::Properties(), {
+        cStoredForm<&eCompoundShape::WriteChildren, &eCompoundShape::ReadChildren>(),
+    });
+    return s_fields;
 }
 
-bool eCompoundShape::Read(cFile& file, cMemPool* pool)
+bool eCompoundShape::OnRead(unsigned int /*version*/)
 {
-    const cNestedRead nested;
-    const bool read = ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) { return ReadChildren(block); });
-    });
-    if (!read) {
-        m_children.RemoveAll();
-        Update();
-    }
-    return read;
+    Update();
+    KeepReadFields();
+    return true;
+}
+
+void eCompoundShape::OnReadFailed()
+{
+    RestoreReadFields();
+    m_children.RemoveAll();
+    Update();
+}
+
+void eCompoundShape::WriteChildren(cWriteBlock& block) const
+{
+    m_children.Write(block);
 }
 
 bool eCompoundShape::ReadChildren(cReadBlock& block)
 {
+    const cNestedRead nested;
     if (t_readNesting > kMaxNesting) {
         cLogError_("%s: compounds nest deeper than %d in [%s].", kTypeInfo.name, kMaxNesting,
             block.GetFile().GetFilename());
@@ -103,7 +112,6 @@ bool eCompoundShape::ReadChildren(cReadBlock& block)
             return false;
         }
     }
-    Update();
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionSupport.h"
@@ -102,8 +101,8 @@ bool eConvexHullShape::Tables::Check() const
 {
     const char* const name = kTypeInfo.name;
     const int vertexCount = vertices.GetSize();
-    if (vertexCount < 1 || vertexCount > kMaxVertices) {
-        cLogError_("%s: [%i] vertices; 1 to %i are accepted.", name, vertexCount, kMaxVertices);
+    if (vertexCount > kMaxVertices) {
+        cLogError_("%s: [%i] vertices; at most %i are accepted.", name, vertexCount, kMaxVertices);
         return false;
     }
     if (faceNormals.GetSize() > kMaxDirections || edgeNormals.GetSize() > kMaxDirections ||
@@ -173,34 +172,43 @@ void eConvexHullShape::UpdateBoundingRadius()
     SetBoundingRadius(std::sqrt(radiusSquared));
 }
 
-void eConvexHullShape::Write(cFile& file) const
+const cFields& eConvexHullShape::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_vertices.Write(block);
-        m_faceNormals.Write(block);
-        m_edgeNormals.Write(block);
-        m_faceIndices.Write(block);
-        m_faces.Write(block);
-        m_edges.Write(block);
+    using T = eConvexHullShape;
+    static const cFieldTable<2> s_fields("General", eShape::Properties(), {
+        cStoredForm<&T::WriteNothing, &T::ReadFieldBytes<kTableCounts * 4>>(),
+        cStoredForm<&T::WriteTables, &T::ReadTables>(),
     });
+    return s_fields;
 }
 
-bool eConvexHullShape::Read(cFile& file, cMemPool* pool)
+void eConvexHullShape::WriteTables(cWriteBlock& block) const
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            Tables tables;
-            if (!(tables.vertices.Read(block) && tables.faceNormals.Read(block) && tables.edgeNormals.Read(block) &&
-                  tables.faceIndices.Read(block) && tables.faces.Read(block) && tables.edges.Read(block) &&
-                  tables.Check())) {
-                return false;
-            }
-            Adopt(tables);
-            UpdateBoundingRadius();
-            ComputeMinAxis();
-            return true;
-        });
-    });
+    m_vertices.Write(block);
+    m_faceNormals.Write(block);
+    m_edgeNormals.Write(block);
+    m_faceIndices.Write(block);
+    m_faces.Write(block);
+    m_edges.Write(block);
+}
+
+bool eConvexHullShape::ReadTables(cReadBlock& block)
+{
+    Tables tables;
+    if (!(tables.vertices.Read(block) && tables.faceNormals.Read(block) && tables.edgeNormals.Read(block) &&
+          tables.faceIndices.Read(block) && tables.faces.Read(block) && tables.edges.Read(block) && tables.Check())) {
+        return false;
+    }
+    Adopt(tables);
+    return true;
+}
+
+bool eConvexHullShape::OnRead(unsigned int /*version*/)
+{
+    UpdateBoundingRadius();
+    ComputeMinAxis();
+    KeepReadFields();
+    return true;
 }
 
 bool eConvexHullShape::MakeShape(int vertexCount, int edgeCount, int faceIndexCount, int faceCount,

@@ -1,7 +1,6 @@
 #include "eRuntime/collision/shape/eCylinderShape.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
@@ -50,9 +49,7 @@ eCylinderShape& eCylinderShape::operator=(const eCylinderShape& source)
     delete m_pHull;
     m_pHull = nullptr;
     if (source.m_pHull != nullptr) {
-        cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-        m_pHull = static_cast<eConvexHullShape*>(
-            source.m_pHull->Copy(pool != nullptr ? pool : cMemPool::GetGlobalPool(), this));
+        m_pHull = static_cast<eConvexHullShape*>(source.m_pHull->Copy(HullPool(), this));
     }
     return *this;
 }
@@ -65,28 +62,30 @@ void eCylinderShape::SetSize(float radius, float halfHeight)
     SetBoundingRadius(std::sqrt(radius * radius + halfHeight * halfHeight));
 }
 
-void eCylinderShape::Write(cFile& file) const
+const cFields& eCylinderShape::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        eCapsuleShape::WriteRadiusAndHalfHeight(block, m_radius, m_halfHeight);
+    using T = eCylinderShape;
+    static const cFieldTable<3> s_fields("General", eShape::Properties(), {
+        cStoredForm<&T::WriteNothing, &T::ReadFieldBytes<8>>(),
+        cField<&T::m_radius>(),
+        cField<&T::m_halfHeight>(),
     });
+    return s_fields;
 }
 
-bool eCylinderShape::Read(cFile& file, cMemPool* pool)
+bool eCylinderShape::OnRead(unsigned int /*version*/)
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            float radius = 0.0f;
-            float halfHeight = 0.0f;
-            if (!eCapsuleShape::ReadRadiusAndHalfHeight(block, kTypeInfo.name, &radius, &halfHeight)) {
-                return false;
-            }
-            SetSize(radius, halfHeight);
-            ComputeMinAxis();
-            MakeHull(pool);
-            return true;
-        });
-    });
+    SetSize(m_radius, m_halfHeight);
+    ComputeMinAxis();
+    MakeHull(HullPool());
+    KeepReadFields();
+    return true;
+}
+
+cMemPool* eCylinderShape::HullPool() const
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    return pool != nullptr ? pool : cMemPool::GetGlobalPool();
 }
 
 void eCylinderShape::MakeHull(cMemPool* pool)

@@ -2,8 +2,7 @@
 
 #include "eTriangleQueries.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
@@ -88,30 +87,34 @@ const uint16_t* eHeightmapShape::GetTileIndex()
     return kTileIndices.indices;
 }
 
-void eHeightmapShape::Write(cFile& file) const
+const cFields& eHeightmapShape::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_heights.Write(block); });
+    static const cFieldTable<1> s_fields("General", eShape::Properties(), {
+        cStoredForm<&eHeightmapShape::WriteHeights, &eHeightmapShape::ReadHeights>(),
+    });
+    return s_fields;
 }
 
-bool eHeightmapShape::Read(cFile& file, cMemPool* pool)
+void eHeightmapShape::WriteHeights(cWriteBlock& block) const
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            cArray<float> heights;
-            if (!heights.Read(block)) {
-                return false;
-            }
-            const int side = TilesPerSideOf(heights.GetSize());
-            const eHeightmapGrid* const grid = m_template.Get() != nullptr ? m_grid : nullptr;
-            if (side < 0 || (grid != nullptr && side != grid->GetTilesPerSide())) {
-                cLogError_("eHeightmapShape: %d heights in [%s] do not fill %s.", heights.GetSize(),
-                    block.GetFile().GetFilename(), grid != nullptr ? "the template's tiles" : "a square of tiles");
-                return false;
-            }
-            m_heights = heights;
-            return true;
-        });
-    });
+    m_heights.Write(block);
+}
+
+bool eHeightmapShape::ReadHeights(cReadBlock& block)
+{
+    cArray<float> heights;
+    if (!heights.Read(block)) {
+        return false;
+    }
+    const int side = TilesPerSideOf(heights.GetSize());
+    const eHeightmapGrid* const grid = m_template.Get() != nullptr ? m_grid : nullptr;
+    if (side < 0 || (grid != nullptr && side != grid->GetTilesPerSide())) {
+        cLogError_("eHeightmapShape: %d heights in [%s] do not fill %s.", heights.GetSize(),
+            block.GetFile().GetFilename(), grid != nullptr ? "the template's tiles" : "a square of tiles");
+        return false;
+    }
+    m_heights = heights;
+    return true;
 }
 
 const eHeightmapGrid* eHeightmapShape::GetGrid() const

@@ -2,8 +2,7 @@
 
 #include "eTriangleQueries.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionSupport.h"
@@ -84,44 +83,45 @@ struct eMeshShape::cMeshData {
     cArray<eMeshLeaf> leaves;
 };
 
-void eMeshShape::Write(cFile& file) const
+const cFields& eMeshShape::Fields()
 {
-    WriteBlock(file, kMeshVersion, [&](cWriteBlock& block) {
-        block.Write(m_surfaceCount);
-        m_bounds.Write(block);
-        m_vertices.Write(block);
-        m_planes.Write(block);
-        m_triangles.Write(block);
-        m_nodeBoxes.Write(block);
-        m_nodes.Write(block);
-        m_leaves.Write(block);
+    static const cFieldTable<1> s_fields("General", eShape::Properties(), {
+        cStoredForm<&eMeshShape::WriteMesh, &eMeshShape::ReadMesh>(),
     });
+    return s_fields;
 }
 
-bool eMeshShape::Read(cFile& file, cMemPool* pool)
+void eMeshShape::WriteMesh(cWriteBlock& block) const
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kOldestMeshVersion, kMeshVersion, [&](cReadBlock& block) {
-            cMeshData data;
-            if (!HasFieldBytes(block, 2 + 24, kTypeInfo.name)) {
-                return false;
-            }
-            block.Read(data.surfaceCount);
-            data.bounds.Read(block);
-            const bool arraysRead = data.vertices.Read(block) && data.planes.Read(block) &&
-                data.triangles.Read(block) && data.nodeBoxes.Read(block) && data.nodes.Read(block) &&
-                data.leaves.Read(block);
-            if (!arraysRead || !IsValid(data)) {
-                cLogError_("eMeshShape: the mesh in [%s] is refused.", block.GetFile().GetFilename());
-                return false;
-            }
-            if (block.GetVersion() == kOldestMeshVersion) {
-                ReorderOldTriangles(data.vertices, &data.triangles);
-            }
-            Take(data);
-            return true;
-        });
-    });
+    block.Write(m_surfaceCount);
+    m_bounds.Write(block);
+    m_vertices.Write(block);
+    m_planes.Write(block);
+    m_triangles.Write(block);
+    m_nodeBoxes.Write(block);
+    m_nodes.Write(block);
+    m_leaves.Write(block);
+}
+
+bool eMeshShape::ReadMesh(cReadBlock& block)
+{
+    cMeshData data;
+    if (!HasFieldBytes(block, 2 + 24, kTypeInfo.name)) {
+        return false;
+    }
+    block.Read(data.surfaceCount);
+    data.bounds.Read(block);
+    const bool arraysRead = data.vertices.Read(block) && data.planes.Read(block) && data.triangles.Read(block) &&
+        data.nodeBoxes.Read(block) && data.nodes.Read(block) && data.leaves.Read(block);
+    if (!arraysRead || !IsValid(data)) {
+        cLogError_("eMeshShape: the mesh in [%s] is refused.", block.GetFile().GetFilename());
+        return false;
+    }
+    if (block.GetVersion() == kOldestVersion) {
+        ReorderOldTriangles(data.vertices, &data.triangles);
+    }
+    Take(data);
+    return true;
 }
 
 bool eMeshShape::SetData(const cArray<mVec3>& vertices, const cArray<mPlane>& planes,

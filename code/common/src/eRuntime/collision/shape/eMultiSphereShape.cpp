@@ -2,6 +2,7 @@
 
 #include "eShapeQueries.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
@@ -25,26 +26,23 @@ void eMultiSphereShape::SetSize(float radius, float halfHeight)
         kMaxSpheres, &m_sphereCount, m_spheres);
 }
 
-void eMultiSphereShape::Write(cFile& file) const
+const cFields& eMultiSphereShape::Fields()
 {
-    WriteBlock(file, kVersion,
-        [&](cWriteBlock& block) { eCapsuleShape::WriteRadiusAndHalfHeight(block, m_radius, m_halfHeight); });
+    using T = eMultiSphereShape;
+    static const cFieldTable<3> s_fields("General", eShape::Properties(), {
+        cStoredForm<&T::WriteNothing, &T::ReadFieldBytes<8>>(),
+        cField<&T::m_radius>(),
+        cField<&T::m_halfHeight>(),
+    });
+    return s_fields;
 }
 
-bool eMultiSphereShape::Read(cFile& file, cMemPool* pool)
+bool eMultiSphereShape::OnRead(unsigned int /*version*/)
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            float radius = 0.0f;
-            float halfHeight = 0.0f;
-            if (!eCapsuleShape::ReadRadiusAndHalfHeight(block, kTypeInfo.name, &radius, &halfHeight)) {
-                return false;
-            }
-            SetSize(radius, halfHeight);
-            ComputeMinAxis();
-            return true;
-        });
-    });
+    SetSize(m_radius, m_halfHeight);
+    ComputeMinAxis();
+    KeepReadFields();
+    return true;
 }
 
 mOCS eMultiSphereShape::GetSphereFrame(int index, const mOCS& frame) const

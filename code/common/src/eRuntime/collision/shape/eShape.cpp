@@ -1,7 +1,6 @@
 #include "eRuntime/collision/shape/eShape.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionContactInfo.h"
@@ -38,19 +37,21 @@ eShape& eShape::operator=(const eShape& source)
     return *this;
 }
 
-void eShape::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_name.Write(block);
-        block.Write(m_surfaceIndex);
-        block.Write(m_nodeIndex);
-        m_localFrame.Write(block);
-    });
-}
-
 // The name's 28 bytes (its length word, text, length, checksum), the two indices and the
 // frame's twelve floats.
 static constexpr unsigned int kShapeFieldBytes = 4 + cName::kTextSize + 2 + 2 + 4 + 4 + 12 * 4;
+
+const cFields& eShape::Fields()
+{
+    static const cFieldTable<5> s_fields("General", cBase::Properties(), {
+        cStoredForm<&eShape::WriteNothing, &eShape::ReadShapeFieldBytes>(),
+        cField<&eShape::m_name>(),
+        cField<&eShape::m_surfaceIndex>(),
+        cField<&eShape::m_nodeIndex>(),
+        cField<&eShape::m_localFrame>(),
+    });
+    return s_fields;
+}
 
 bool eShape::HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className)
 {
@@ -62,18 +63,24 @@ bool eShape::HasFieldBytes(const cReadBlock& block, unsigned int bytes, const ch
     return false;
 }
 
-bool eShape::Read(cFile& file, cMemPool* pool)
+bool eShape::ReadShapeFieldBytes(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!HasFieldBytes(block, kShapeFieldBytes, kTypeInfo.name)) {
-            return false;
-        }
-        m_name.Read(block);
-        block.Read(m_surfaceIndex);
-        block.Read(m_nodeIndex);
-        m_localFrame.Read(block);
-        return true;
-    });
+    if (!HasFieldBytes(block, kShapeFieldBytes, kTypeInfo.name)) {
+        return false;
+    }
+    m_beforeRead = eReadFields {m_name, m_surfaceIndex, m_nodeIndex, m_localFrame};
+    return true;
+}
+
+void eShape::RestoreReadFields()
+{
+    if (m_beforeRead) {
+        m_name = m_beforeRead->name;
+        m_surfaceIndex = m_beforeRead->surfaceIndex;
+        m_nodeIndex = m_beforeRead->nodeIndex;
+        m_localFrame = m_beforeRead->localFrame;
+        m_beforeRead.reset();
+    }
 }
 
 namespace {

@@ -2,8 +2,7 @@
 
 #include "eShapeQueries.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
@@ -33,25 +32,35 @@ void AddDragArea(eDragAreaUtil* drag, float area)
 }
 } // namespace
 
-void eSphereShape::Write(cFile& file) const
+const cFields& eSphereShape::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(GetRadius()); });
+    static const cFieldTable<1> s_fields("General", eShape::Properties(), {
+        cStoredForm<&eSphereShape::WriteRadius, &eSphereShape::ReadRadius>(),
+    });
+    return s_fields;
 }
 
-bool eSphereShape::Read(cFile& file, cMemPool* pool)
+void eSphereShape::WriteRadius(cWriteBlock& block) const
 {
-    return ReadWhole([&] {
-        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            if (!HasFieldBytes(block, 4, kTypeInfo.name)) {
-                return false;
-            }
-            float radius = 0.0f;
-            block.Read(radius);
-            SetRadius(radius);
-            ComputeMinAxis();
-            return true;
-        });
-    });
+    block.Write(GetRadius());
+}
+
+bool eSphereShape::ReadRadius(cReadBlock& block)
+{
+    if (!HasFieldBytes(block, 4, kTypeInfo.name)) {
+        return false;
+    }
+    float radius = 0.0f;
+    block.Read(radius);
+    SetRadius(radius);
+    return true;
+}
+
+bool eSphereShape::OnRead(unsigned int /*version*/)
+{
+    ComputeMinAxis();
+    KeepReadFields();
+    return true;
 }
 
 bool eSphereShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,

@@ -6,6 +6,8 @@
 
 template class cReflected<eDynamicLightModelMtl, eModelMtl>;
 
+// One group that shows nothing: the class shows the fill material's records, which edit the
+// same base fields.
 const cFields& eDynamicLightModelMtl::Fields()
 {
     static const cFieldTable<1> s_fields("General", eShadowFillModelMtl::Properties(), {
@@ -34,13 +36,3 @@ eDynamicLightModelMtl& eDynamicLightModelMtl::operator=(const eDynamicLightModel
     CreateData();
     return *this;
 }
-
-void eDynamicLightModelMtl::AssignCopy(const cBase* source)
-{
-    if (source != nullptr && source->IsA(Type())) {
-        *this = static_cast<const eDynamicLightModelMtl&>(*source);
-    }
-}
-
-// The fill material's records: the same four, on the same base fields.
-const cPropertyGroup* eDynamicLightModelMtl::Properties() { return eShadowFillModelMtl::Properties(); }

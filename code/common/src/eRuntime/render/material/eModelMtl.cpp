@@ -150,6 +150,12 @@ bool eModelMtl::SelectSettingsPrograms()
     return false;
 }
 
+bool eModelMtl::ReadGeneratorInPlace(eTexCoordGen& generator, cReadBlock& block)
+{
+    static_cast<void>(generator.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&generator)));
+    return true;
+}
+
 void eModelMtl::WarnOfIdentity(const char* kind, const eTexCoordGen* generator) const
 {
     if (generator != nullptr && generator->IsIdentity()) {

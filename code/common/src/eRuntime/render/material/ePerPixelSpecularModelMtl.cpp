@@ -2,39 +2,39 @@
 
 #include "eRuntime/render/material/eTexture.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<ePerPixelSpecularModelMtl, eMaterialXboxSettings>;
 
-const cPropertyGroup* ePerPixelSpecularModelMtl::Properties()
+// The two handles are stored, mask-and-bump map first, and not visited: the settings name
+// their textures without holding them as references.
+const cFields& ePerPixelSpecularModelMtl::Fields()
 {
-    static const cPropertyTable s_general("Per Pixel Specular", eMaterialXboxSettings::Properties(), {
-        cPropertyDesc::Accessors<&ePerPixelSpecularModelMtl::SetMaskAndBumpMap,
-            &ePerPixelSpecularModelMtl::GetMaskAndBumpMap>(ePropertyKind_Texture, "Mask and Bump Map",
-            "Bump and alpha Mask")
-            .Accepts(eBumpOffsetMap::Type()),
-        cPropertyDesc::Accessors<&ePerPixelSpecularModelMtl::SetSpecularRamp,
-            &ePerPixelSpecularModelMtl::GetSpecularRamp>(ePropertyKind_Texture, "Specular Ramp", "Specular Ramp")
-            .Accepts(eTexture::Type()),
+    using T = ePerPixelSpecularModelMtl;
+    static const cFieldTable<3> s_fields("Per Pixel Specular", eMaterialXboxSettings::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&T::SetMaskAndBumpMap, &T::GetMaskAndBumpMap>(ePropertyKind_Texture,
+            "Mask and Bump Map", "Bump and alpha Mask")
+                      .Accepts(eBumpOffsetMap::Type())),
+        cProperty(cPropertyDesc::Accessors<&T::SetSpecularRamp, &T::GetSpecularRamp>(ePropertyKind_Texture,
+            "Specular Ramp", "Specular Ramp")
+                      .Accepts(eTexture::Type())),
+        cStoredForm<&T::WriteTextures, &T::ReadTextures>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void ePerPixelSpecularModelMtl::Write(cFile& file) const
+void ePerPixelSpecularModelMtl::WriteTextures(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_maskAndBumpMap.Write(block);
-        m_specularRamp.Write(block);
-    });
+    m_maskAndBumpMap.Write(block);
+    m_specularRamp.Write(block);
 }
 
-bool ePerPixelSpecularModelMtl::Read(cFile& file, cMemPool* pool)
+// A texture that is not loaded leaves its handle empty and the settings readable.
+bool ePerPixelSpecularModelMtl::ReadTextures(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_maskAndBumpMap.Read(block);
-        m_specularRamp.Read(block);
-        return true;
-    });
+    static_cast<void>(m_maskAndBumpMap.Read(block));
+    static_cast<void>(m_specularRamp.Read(block));
+    return true;
 }
 
 // The settings only act for the console's programs, which this build does not carry.

@@ -1,7 +1,7 @@
 #include "eRuntime/render/material/eReflectionModelMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eReflectionModelMtl, eScreenLayerModelMtl>;
 
@@ -44,47 +44,38 @@ void eReflectionModelMtl::AssignCopy(const cBase* source)
     }
 }
 
-const cPropertyGroup* eReflectionModelMtl::Properties()
+// The rows stand in the editor's order; the block holds both texture slots, the generator
+// in place, the type, the blend choice, the second colour and the empty platform chunk. The
+// visit reaches the generator.
+const cFields& eReflectionModelMtl::Fields()
 {
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        FlagsRecord(),
-        CullFlagsRecord(),
-        TexturesRecord(cGetEnum(kPass1)),
-        cPropertyDesc::Accessors<&eReflectionModelMtl::SetReflectionBlendMode,
-            &eReflectionModelMtl::GetReflectionBlendMode>(cPropertyKind_Enum, "Blend Mode Pass 1",
-            "Selects the blendmode for the first pass.")
-            .OnChanged<&eMaterial::CreateData>(),
-        DiffuseColorRecord("Diffuse Color 1"),
-        DiffuseColor2Record(),
-        EmissiveColorRecord(),
+    using T = eReflectionModelMtl;
+    static const cFieldTable<13, 2> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(FlagsRecord()),
+        cProperty(CullFlagsRecord()),
+        cProperty(TexturesRecord(cGetEnum(kPass1))),
+        cField<&T::m_blendMode>(cPropertyDesc::Accessors<&T::SetReflectionBlendMode, &T::GetReflectionBlendMode>(
+            cPropertyKind_Enum, "Blend Mode Pass 1", "Selects the blendmode for the first pass.")
+                                    .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(4),
+        cProperty(DiffuseColorRecord("Diffuse Color 1")),
+        cField<&T::m_diffuseColor2>(DiffuseColor2Record()).StoredAt(5),
+        cProperty(EmissiveColorRecord()),
+        cGroupStart("Texture coordinates"),
+        cField<&T::m_type>(cPropertyDesc::Accessors<&T::SetMaterialType, &T::GetMaterialType>(cPropertyKind_Enum,
+            "Type", "Selects the mode of applying texture coordinates")
+                               .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(3),
+        cField<&T::m_texCoordGen>(TexCoordsRecord()).ReadBy<&ReadGeneratorInPlace>().StoredAt(2),
+        cTextureRow<kPass1>().StoredAt(0),
+        cTextureRow<kPass2>().StoredAt(1),
+        ePlatformBlock<T>().StoredAt(6),
     });
-    static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
-        cPropertyDesc::Accessors<&eReflectionModelMtl::SetMaterialType, &eReflectionModelMtl::GetMaterialType>(
-            cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
-            .OnChanged<&eMaterial::CreateData>(),
-        TexCoordsRecord(),
-    });
-    return &s_texcoords;
+    return s_fields;
 }
 
-void eReflectionModelMtl::Write(cFile& file) const
+bool eReflectionModelMtl::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteLayers(block);
-        WriteDiffuseColor2(block);
-        PlatformWrite(file);
-    });
-}
-
-bool eReflectionModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        ReadLayers(block, pool);
-        ReadDiffuseColor2(block);
-        return eSkipPlatformChunk(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
+    CreateData();
+    return true;
 }

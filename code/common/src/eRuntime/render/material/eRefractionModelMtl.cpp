@@ -3,7 +3,7 @@
 #include "eRuntime/render/material/eReflectionModelMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eRefractionModelMtl, eScreenLayerModelMtl>;
 
@@ -42,61 +42,51 @@ void eRefractionModelMtl::AssignCopy(const cBase* source)
     }
 }
 
-const cPropertyGroup* eRefractionModelMtl::Properties()
+// The rows stand in the editor's order; the block holds both texture slots, the generator
+// in place, the type, the blend choice, the index of refraction, the second colour and the
+// platform chunk with the settings. The visit reaches the generator, then the settings.
+const cFields& eRefractionModelMtl::Fields()
 {
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        FlagsRecord(),
-        CullFlagsRecord(),
-        TexturesRecord(cGetEnum(kPass1)),
-        cPropertyDesc::Accessors<&eRefractionModelMtl::SetRefractionBlendMode,
-            &eRefractionModelMtl::GetRefractionBlendMode>(cPropertyKind_Enum, "Blend Mode Pass 1",
-            "Selects the blendmode for the first pass.")
-            .OnChanged<&eMaterial::CreateData>(),
-        DiffuseColorRecord("Diffuse Color 1"),
-        DiffuseColor2Record(),
-        EmissiveColorRecord(),
-        cPropertyDesc::Field<&eRefractionModelMtl::m_fIndexOfRefraction>(cPropertyKind_Float, "Index of Refraction",
-            "Index of Refraction")
-            .Range(0.0, 16.0, 2)
-            .OnChanged<&eMaterial::CreateData>(),
+    using T = eRefractionModelMtl;
+    static const cFieldTable<17, 3> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(FlagsRecord()),
+        cProperty(CullFlagsRecord()),
+        cProperty(TexturesRecord(cGetEnum(kPass1))),
+        cField<&T::m_blendMode>(cPropertyDesc::Accessors<&T::SetRefractionBlendMode, &T::GetRefractionBlendMode>(
+            cPropertyKind_Enum, "Blend Mode Pass 1", "Selects the blendmode for the first pass.")
+                                    .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(4),
+        cProperty(DiffuseColorRecord("Diffuse Color 1")),
+        cField<&T::m_diffuseColor2>(DiffuseColor2Record()).StoredAt(6),
+        cProperty(EmissiveColorRecord()),
+        cField<&T::m_fIndexOfRefraction>(cPropertyDesc::Field<&T::m_fIndexOfRefraction>(cPropertyKind_Float,
+            "Index of Refraction", "Index of Refraction")
+                                             .Range(0.0, 16.0, 2)
+                                             .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(5),
+        cGroupStart("Texture coordinates"),
+        cField<&T::m_type>(cPropertyDesc::Accessors<&T::SetMaterialType, &T::GetMaterialType>(cPropertyKind_Enum,
+            "Type", "Selects the mode of applying texture coordinates")
+                               .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(3),
+        cField<&T::m_texCoordGen>(TexCoordsRecord()).ReadBy<&ReadGeneratorInPlace>().StoredAt(2),
+        cGroupStart("Xbox Only Settings"),
+        cProperty(XboxSettingsRecord()),
+        cTextureRow<kPass1>().StoredAt(0),
+        cTextureRow<kPass2>().StoredAt(1),
+        ePlatformBlock<T, &T::ReadSettings>().StoredAt(7),
+        cSettingsVisitRow(),
     });
-    static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
-        cPropertyDesc::Accessors<&eRefractionModelMtl::SetMaterialType, &eRefractionModelMtl::GetMaterialType>(
-            cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
-            .OnChanged<&eMaterial::CreateData>(),
-        TexCoordsRecord(),
-    });
-    static const cPropertyTable s_xbox("Xbox Only Settings", &s_texcoords, {XboxSettingsRecord()});
-    return &s_xbox;
+    return s_fields;
 }
 
-void eRefractionModelMtl::Write(cFile& file) const
+bool eRefractionModelMtl::ReadSettings(eRefractionModelMtl& material, cFile& file)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteLayers(block);
-        block.Write(m_fIndexOfRefraction);
-        WriteDiffuseColor2(block);
-        PlatformWrite(file);
-    });
+    return material.ReadSettingsChunk(file, nullptr);
 }
 
-bool eRefractionModelMtl::Read(cFile& file, cMemPool* pool)
+bool eRefractionModelMtl::OnRead(unsigned int /*version*/)
 {
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        ReadLayers(block, pool);
-        block.Read(m_fIndexOfRefraction);
-        ReadDiffuseColor2(block);
-        return ReadSettingsChunk(file, pool);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
-}
-
-void eRefractionModelMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                          unsigned int flags)
-{
-    eScreenLayerModelMtl::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(GetXboxSettings(), mask, this, visit, context, flags);
+    CreateData();
+    return true;
 }

@@ -1,7 +1,7 @@
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eTwoPassModelMtl, eModelMtl>;
 
@@ -70,75 +70,62 @@ bool eTwoPassModelMtl::UsesTexCoordGen2() const
     return m_type == kNormalTextureMatrix || m_type == kTextureMatrixTextureMatrix;
 }
 
-const cPropertyGroup* eTwoPassModelMtl::Properties()
+// The rows stand in the editor's order; the block holds both texture slots, both
+// generators in place, the type, the blend choice, the second colour and the platform chunk
+// with the settings. The visit reaches the generators, then the settings.
+const cFields& eTwoPassModelMtl::Fields()
 {
+    using T = eTwoPassModelMtl;
     constexpr uint8_t kColorSwitch = 1;
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        FlagsRecord(),
-        CullFlagsRecord(),
-        TexturesRecord(cGetEnum(eTextures {})),
-        cPropertyDesc::Accessors<&eTwoPassModelMtl::SetTwoPassBlendMode, &eTwoPassModelMtl::GetTwoPassBlendMode>(
+    static const cFieldTable<17, 3> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(FlagsRecord()),
+        cProperty(CullFlagsRecord()),
+        cProperty(TexturesRecord(cGetEnum(eTextures {}))),
+        cField<&T::m_blendMode>(cPropertyDesc::Accessors<&T::SetTwoPassBlendMode, &T::GetTwoPassBlendMode>(
             cPropertyKind_Enum, "Blend Mode Pass 1", "Selects the blendmode for the first pass.")
-            .OnChanged<&eMaterial::CreateData>(),
-        DiffuseColorRecord("Diffuse Color 1"),
-        cPropertyDesc::Accessors<&eTwoPassModelMtl::SetDiffuseColor2, &eTwoPassModelMtl::GetDiffuseColor2>(
+                                    .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(5),
+        cProperty(DiffuseColorRecord("Diffuse Color 1")),
+        cField<&T::m_diffuseColor2>(cPropertyDesc::Accessors<&T::SetDiffuseColor2, &T::GetDiffuseColor2>(
             cPropertyKind_Color, "Diffuse Color 2", "Diffuse color of the second pass")
-            .ColorSwitch(kColorSwitch)
-            .OnChanged<&eMaterial::CreateData>(),
-        EmissiveColorRecord(),
+                                        .ColorSwitch(kColorSwitch)
+                                        .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(6),
+        cProperty(EmissiveColorRecord()),
+        cGroupStart("Texture coordinates"),
+        cField<&T::m_type>(cPropertyDesc::Accessors<&T::SetMaterialType, &T::GetMaterialType>(cPropertyKind_Enum,
+            "Type", "Selects the mode of applying texture coordinates")
+                               .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(4),
+        cField<&T::m_texCoordGen1>(cPropertyDesc::Accessors<nullptr, &T::GetTexCoordGen1>(ePropertyKind_TexCoordGen,
+            "Texcoords Pass 1", "Method of generating texture coordiates for pass 1")
+                                       .ApplicableIf<&T::UsesTexCoordGen1>()
+                                       .OnChanged<&eMaterial::CreateData>())
+            .ReadBy<&ReadGeneratorInPlace>()
+            .StoredAt(2),
+        cField<&T::m_texCoordGen2>(cPropertyDesc::Accessors<nullptr, &T::GetTexCoordGen2>(ePropertyKind_TexCoordGen,
+            "Texcoords Pass 2", "Method of generating texture coordiates for pass 2")
+                                       .ApplicableIf<&T::UsesTexCoordGen2>()
+                                       .OnChanged<&eMaterial::CreateData>())
+            .ReadBy<&ReadGeneratorInPlace>()
+            .StoredAt(3),
+        cGroupStart("Xbox Only Settings"),
+        cProperty(XboxSettingsRecord()),
+        cTextureRow<kPass1>().StoredAt(0),
+        cTextureRow<kPass2>().StoredAt(1),
+        ePlatformBlock<T, &T::ReadSettings>().StoredAt(7),
+        cSettingsVisitRow(),
     });
-    static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
-        cPropertyDesc::Accessors<&eTwoPassModelMtl::SetMaterialType, &eTwoPassModelMtl::GetMaterialType>(
-            cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<nullptr, &eTwoPassModelMtl::GetTexCoordGen1>(ePropertyKind_TexCoordGen,
-            "Texcoords Pass 1",
-            "Method of generating texture coordiates for pass 1")
-            .ApplicableIf<&eTwoPassModelMtl::UsesTexCoordGen1>()
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<nullptr, &eTwoPassModelMtl::GetTexCoordGen2>(ePropertyKind_TexCoordGen,
-            "Texcoords Pass 2",
-            "Method of generating texture coordiates for pass 2")
-            .ApplicableIf<&eTwoPassModelMtl::UsesTexCoordGen2>()
-            .OnChanged<&eMaterial::CreateData>(),
-    });
-    static const cPropertyTable s_xbox("Xbox Only Settings", &s_texcoords, {XboxSettingsRecord()});
-    return &s_xbox;
+    return s_fields;
 }
 
-void eTwoPassModelMtl::Write(cFile& file) const
+bool eTwoPassModelMtl::ReadSettings(eTwoPassModelMtl& material, cFile& file)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kPass1).Write(block);
-        GetTexture(kPass2).Write(block);
-        m_texCoordGen1.Write(file);
-        m_texCoordGen2.Write(file);
-        block.Write(m_type);
-        block.Write(m_blendMode);
-        block.Write(static_cast<uint32_t>(m_diffuseColor2));
-        PlatformWrite(file);
-    });
+    return material.ReadSettingsChunk(file, nullptr);
 }
 
-// A generator that does not read keeps its fields and the read goes on: each is one block
-// of its own, so what follows is still found.
-bool eTwoPassModelMtl::Read(cFile& file, cMemPool* pool)
+bool eTwoPassModelMtl::OnRead(unsigned int /*version*/)
 {
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kPass1).Read(block);
-        GetTextureSlot(kPass2).Read(block);
-        m_texCoordGen1.Read(file, pool);
-        m_texCoordGen2.Read(file, pool);
-        uint32_t diffuse2 = 0;
-        block.Read(m_type);
-        block.Read(m_blendMode);
-        block.Read(diffuse2);
-        m_diffuseColor2 = diffuse2;
-        return ReadSettingsChunk(file, pool);
-    });
-    if (!ok) {
-        return false;
-    }
     CreateData();
     if (UsesTexCoordGen1()) {
         WarnOfIdentity("TwoPassModelMtl", &m_texCoordGen1);
@@ -147,13 +134,4 @@ bool eTwoPassModelMtl::Read(cFile& file, cMemPool* pool)
         WarnOfIdentity("TwoPassModelMtl", &m_texCoordGen2);
     }
     return true;
-}
-
-void eTwoPassModelMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                       unsigned int flags)
-{
-    eGeomMtl::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(&m_texCoordGen1, mask, this, visit, context, flags);
-    VisitReferenced(&m_texCoordGen2, mask, this, visit, context, flags);
-    VisitReferenced(GetXboxSettings(), mask, this, visit, context, flags);
 }

@@ -1,6 +1,7 @@
 #include "eRuntime/collision/shape/eBspTree.h"
 
 #include "cFoundation/io/cFile.h"
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/system/cLog.h"
 
 namespace {
@@ -40,9 +41,9 @@ void eBspTree::WritePcPlatform(const eBspTree* tree, cFile& file)
     }
 }
 
-bool eBspTree::PlatformRead(cFile& file, cMemPool* pool)
+bool eBspTree::PlatformRead(eBspTree& tree, cFile& file)
 {
-    return cReadPlatformBlock(file, pool, kPlatformVersion, [&](cReadBlock& block) {
+    return cReadPlatformBlock(file, cMemPool::GetPoolFromPtr(&tree), kPlatformVersion, [&](cReadBlock& block) {
         bool present = false;
         block.Read(present);
         if (!present) {
@@ -57,8 +58,8 @@ bool eBspTree::PlatformRead(cFile& file, cMemPool* pool)
             delete hull;
             return false;
         }
-        PlatformFree();
-        m_pHullData = hull;
+        tree.PlatformFree();
+        tree.m_pHullData = hull;
         return true;
     });
 }
