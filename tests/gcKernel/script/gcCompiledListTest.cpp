@@ -396,6 +396,24 @@ public:
             SetTemp(2, While(nullptr, {Probe(3)})), SetTemp(3, If(Param(0), {Probe(4), Return(Number(8.0f))})),
             Probe(5)});
     }
+    // Draws of every mode, whole and not, from bounds on the frame; each run starts the
+    // sequence at the same seed.
+    gcEvent* Draws()
+    {
+        gcEvent* const event = Event();
+        for (const int mode : {0, int(gcValRandomNumber::kRange), int(gcValRandomNumber::kTolerance)}) {
+            for (const bool round : {false, true}) {
+                gcValRandomNumber* const draw = gcValRandomNumber::New(&m_pool, nullptr);
+                draw->SetMode(static_cast<gcValRandomNumber::gcRandomNumberType>(mode));
+                draw->SetRound(round);
+                draw->GetValueA().SetValue(Param(1));
+                draw->GetValueB().SetValue(Op(Param(3), B::kMultiply, Number(1.5f)));
+                event->GetExpressions().AddExpression(
+                    Set(Temp(0), gcDoSetValue::kAdd, Op(draw, B::kMultiply, Number(mode + 1.0f))));
+            }
+        }
+        return event;
+    }
     // A function that calls itself down to zero, summing its parameters, and calls of a
     // function that has no return and of one that is missing.
     gcEvent* Recursion()
@@ -431,6 +449,7 @@ TEST_F(gcCompiledProgramsTest, ProgramsRunAlikeBothWays)
         {"operators", &P::Operators},
         {"targets", &P::Targets},
         {"recursion", &P::Recursion},
+        {"draws", &P::Draws},
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(program.name);
