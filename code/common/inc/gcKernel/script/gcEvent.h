@@ -14,6 +14,7 @@
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cGUID.h"
 
+class gcCompiledList;
 class gcText;
 
 // The property kind of an event that is a member of its object (a function's "OnCalled").
@@ -58,8 +59,9 @@ public:
     // object.
     static void WriteIfAny(const cBasePtrT<gcEvent>& slot, cWriteBlock& block);
 
-    // Runs the script in a frame of its own and answers its result: 0 without doing anything
-    // when the event is empty or events are not enabled. Clears the run's return and break
+    // Runs the script in a frame of its own, through its compiled form (gcCompiledList, made
+    // on the first run and again after an edit), and answers its result: 0 without doing
+    // anything when the event is empty or events are not enabled. Clears the run's return and break
     // flags first; both records are written through (a caller that keeps its own passes
     // copies).
     float Apply(gcEventParams& params, gcEventStackData& data);
@@ -118,6 +120,7 @@ private:
     gcExpressionList m_expressions {this};
     const char* m_name;
     mutable cGUID m_identity; // invalid until the event is first written
+    gcCompiledList* m_pCompiled = nullptr; // owned; null until the first run
 };
 
 // Script events off for a scope (gcEvent::EnableEvents(false) at its start, true at its end),

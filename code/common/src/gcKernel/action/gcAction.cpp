@@ -9,17 +9,20 @@ template class cReflected<gcAction, gcExpression>;
 gcAction& gcAction::operator=(const gcAction& source)
 {
     gcExpression::operator=(source);
+    NoteEdit();
     m_Next = (m_Next & ~kNextFlagMask) | (source.m_Next & kNextFlagMask);
     return *this;
 }
 
 void gcAction::SetNext(gcExpression* next)
 {
+    NoteEdit();
     m_Next = reinterpret_cast<uintptr_t>(next) | (m_Next & kNextFlagMask);
 }
 
 void gcAction::SetActionFlag(unsigned int mask, bool on)
 {
+    NoteEdit();
     const uintptr_t bits = mask & kNextFlagMask;
     m_Next = on ? (m_Next | bits) : (m_Next & ~bits);
 }

@@ -1,5 +1,6 @@
 #include "gcKernel/script/gcEvent.h"
 
+#include "gcKernel/script/gcCompiledList.h"
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/script/gcExpression.h"
 #include "gcKernel/script/gcText.h"
@@ -23,7 +24,7 @@ gcEvent::gcStack::gcStack(gcEvent* event, gcEventParams& params, gcEventStackDat
 gcEvent::gcStack::~gcStack()
 {
     s_pCurStack = pPrev;
-    if (pEvent != nullptr) {
+    if (pEvent != nullptr && gcEventNotify::s_pFirstNotify != nullptr) {
         gcEventNotify::Notify(gcEventNotify::Finished, pEvent, nullptr);
     }
 }
@@ -35,6 +36,7 @@ gcEvent::gcEvent(cBase* owner, const char* name) : cReflected(owner), m_name(nam
 
 gcEvent::~gcEvent()
 {
+    gcCompiledList::Release(m_pCompiled);
     gcEventNotify::Notify(gcEventNotify::Deleted, this, nullptr);
 }
 
@@ -89,9 +91,9 @@ float gcEvent::Apply(gcEventParams& params, gcEventStackData& data)
     if (IsEmpty() || !IsEventEnabled()) {
         return 0.0f;
     }
-    const gcStack frame(this, params, data);
+    gcStack frame(this, params, data);
     data.StackBegin();
-    return m_expressions.Evaluate();
+    return gcCompiledList::Run(m_pCompiled, m_expressions, frame);
 }
 
 float gcEvent::Apply()

@@ -14,6 +14,7 @@ float gcDesiredValue::Evaluate() const
 
 void gcDesiredValue::SetValue(gcExpression* value)
 {
+    gcExpression::NoteEdit();
     cBase* const owner = m_Value.GetOwner();
     m_Value = value;
     if (value != nullptr) {
