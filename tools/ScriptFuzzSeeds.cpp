@@ -32,7 +32,9 @@
 #include "gcKernel/action/gcDoSetEventEnumParam.h"
 #include "gcKernel/action/gcDoSetEventObject.h"
 #include "gcKernel/action/gcDoSetEventObjectArray.h"
+#include "gcKernel/action/gcDoTableQuery.h"
 #include "gcKernel/action/gcDoTimerActivate.h"
+#include "gcKernel/value/gcValEnumerationEntry.h"
 #include "gcKernel/action/gcDoTriggerActivate.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
@@ -483,6 +485,21 @@ gcEvent* GameFlowScript(cMemPool* pool)
     objects->GetObjects().Set(0, gcDesiredTrigger::New(pool, objects));
     objects->GetIndex() = gcValNumber::Make(pool, 1.0f);
     event->GetExpressions().AddExpression(objects);
+    gcValEnumerationEntry* const entry = gcValEnumerationEntry::New(pool, nullptr);
+    entry->GetEntry().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kLast));
+    entry->GetEntry().GetOffset() = gcValNumber::Make(pool, -1.0f);
+    gcDoReturn* const giveEntry = gcDoReturn::New(pool, event);
+    giveEntry->SetChild(0, entry);
+    event->GetExpressions().AddExpression(giveEntry);
+    gcDoTableQuery* const query = gcDoTableQuery::New(pool, event);
+    query->SetSortKeyCount(2);
+    query->SetSortColumn(0, gcValNumber::Make(pool, 1.0f));
+    query->SetSortDirection(0, gcValNumber::Make(pool, -1.0f));
+    gcDoReturn* const keep = gcDoReturn::New(pool, nullptr);
+    keep->SetChild(0, gcValNumber::Make(pool, 1.0f));
+    query->GetPreSortFilter().GetExpressions().AddExpression(keep);
+    event->GetExpressions().AddExpression(query);
     return event;
 }
 

@@ -100,7 +100,9 @@
 #include "gcKernel/action/gcDoSetEventEnumParam.h"
 #include "gcKernel/action/gcDoSetEventObject.h"
 #include "gcKernel/action/gcDoSetEventObjectArray.h"
+#include "gcKernel/action/gcDoTableQuery.h"
 #include "gcKernel/action/gcDoTimerActivate.h"
+#include "gcKernel/value/gcValEnumerationEntry.h"
 #include "gcKernel/action/gcDoTriggerActivate.h"
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
@@ -1544,6 +1546,34 @@ struct tSample<gcDoSetEventObjectArray> {
         set->GetObjects().Set(1, tParticipantRef::Make(pool, 1));
         set->GetIndex() = tConstant::Make(pool, 1.0f);
         return set;
+    }
+};
+
+template <>
+struct tSample<gcValEnumerationEntry> {
+    static gcValEnumerationEntry* Make(cMemPool* pool)
+    {
+        gcValEnumerationEntry* const entry = gcValEnumerationEntry::New(pool, nullptr);
+        entry->GetEntry().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kFirst));
+        entry->GetEntry().GetOffset() = tConstant::Make(pool, 2.0f);
+        return entry;
+    }
+};
+
+template <>
+struct tSample<gcDoTableQuery> {
+    static gcDoTableQuery* Make(cMemPool* pool)
+    {
+        gcDoTableQuery* const query = gcDoTableQuery::New(pool, nullptr);
+        query->SetSortKeyCount(2);
+        query->SetSortColumn(0, tConstant::Make(pool, 1.0f));
+        query->SetSortDirection(0, tConstant::Make(pool, -1.0f));
+        query->SetSortDirection(1, tConstant::Make(pool, 1.0f));
+        gcDoReturn* const verdict = gcDoReturn::New(pool, nullptr);
+        verdict->SetChild(0, tConstant::Make(pool, 0.0f));
+        query->GetSortCompare().GetExpressions().AddExpression(verdict);
+        return query;
     }
 };
 

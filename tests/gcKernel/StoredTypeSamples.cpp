@@ -61,8 +61,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoPlay2dSound, gcDoPrecacheTextures, gcValFireContHumanVariable, gcValFireContExplodeableVariable,
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
-        gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTimerActivate,
-        gcDoTriggerActivate>();
+        gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
+        gcDoTriggerActivate, gcValEnumerationEntry>();
     return s_samples;
 }
 

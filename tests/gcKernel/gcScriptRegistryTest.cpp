@@ -11,7 +11,9 @@
 #include "gcKernel/action/gcDoSetEventEnumParam.h"
 #include "gcKernel/action/gcDoSetEventObject.h"
 #include "gcKernel/action/gcDoSetEventObjectArray.h"
+#include "gcKernel/action/gcDoTableQuery.h"
 #include "gcKernel/action/gcDoTimerActivate.h"
+#include "gcKernel/value/gcValEnumerationEntry.h"
 #include "gcKernel/action/gcDoTriggerActivate.h"
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetStringValue.h"
@@ -338,6 +340,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoSetEventEnumParam::Type(), 340, "gcDoSetEventEnumParam", "Set Event Enum Param", 107, false, 0},
         {gcDoSetEventObject::Type(), 246, "gcDoSetEventObject", "Set Event Object", 107, false, 0},
         {gcDoSetEventObjectArray::Type(), 509, "gcDoSetEventObjectArray", "Set Event Object Array", 107, false, 0},
+        {gcValEnumerationEntry::Type(), 341, "gcValEnumerationEntry", "Enumeration Entry", 108, false, 128},
+        {gcDoTableQuery::Type(), 538, "gcDoTableQuery", "Table Query", 107, false, 0},
         {gcDoTimerActivate::Type(), 223, "gcDoTimerActivate", "Timer Activate", 107, false, 0},
         {gcDoTriggerActivate::Type(), 251, "gcDoTriggerActivate", "Trigger Activate", 107, false, 0},
     };
