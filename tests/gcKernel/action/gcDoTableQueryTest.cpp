@@ -92,6 +92,12 @@ TEST_F(gcDoTableQueryTest, RunsTheQueryOnTheTableFound)
         EXPECT_EQ(rows, expected) << c.column << " " << c.direction;
     }
 
+    // An entry without its direction gives no key; the keys before it still sort.
+    SetKey(0.0f, -1.0f);
+    m_query->SetSortKeyCount(2);
+    m_query->SetSortColumn(1, tConstant::Make(&m_pool, 0.0f));
+    EXPECT_EQ(Run(), (std::vector<int> {1, 3, 0, 2}));
+
     // The filter returns <Param1>, the row: row 0 is dropped before the sort.
     gcDoReturn* const keep = gcDoReturn::New(&m_pool, nullptr);
     gcValEventVar* const row = gcValEventVar::New(&m_pool, nullptr);
