@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
 
 #include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"

@@ -1,6 +1,7 @@
 #include "gcKernel/value/gcValEnumerationEntry.h"
 
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
 
 #include "cFoundation/object/cFieldTable.h"
 
