@@ -25,6 +25,7 @@
 #include "cFoundation/system/cGUID.h"
 
 #include "gcKernel/LuaFunction.h"
+#include "shared/CheckedPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -201,14 +202,7 @@ Pair& Dispatch()
 template <double (Pair::*Side)()>
 void Run(benchmark::State& state)
 {
-    Pair& pair = Dispatch();
-    if (const char* mismatch = pair.Mismatch()) {
-        state.SkipWithError(mismatch);
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize((pair.*Side)());
-    }
+    RunCheckedSide<Side>(state, Dispatch());
 }
 
 BENCHMARK(Run<&Pair::RunOurs>)->Name("Dispatch/Ours")->Unit(benchmark::kMicrosecond);

@@ -25,6 +25,7 @@
 #include "cFoundation/system/cGUID.h"
 
 #include "gcKernel/LuaFunction.h"
+#include "shared/CheckedPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -284,14 +285,7 @@ Pair& FunctionCalls()
 template <auto Side>
 void Run(benchmark::State& state, Pair& (*pairOf)())
 {
-    Pair& pair = pairOf();
-    if (const char* mismatch = pair.Mismatch()) {
-        state.SkipWithError(mismatch);
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize((pair.*Side)());
-    }
+    RunCheckedSide<Side>(state, pairOf());
 }
 
 // Each workload as "<work>/Ours" and "<work>/Lua".

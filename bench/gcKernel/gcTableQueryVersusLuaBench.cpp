@@ -23,6 +23,7 @@
 #include "cFoundation/system/cGUID.h"
 
 #include "gcKernel/LuaFunction.h"
+#include "shared/CheckedPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -207,14 +208,7 @@ QueryPair& Pair()
 template <auto Side>
 void Run(benchmark::State& state)
 {
-    QueryPair& pair = Pair();
-    if (const char* mismatch = pair.Mismatch()) {
-        state.SkipWithError(mismatch);
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize((pair.*Side)());
-    }
+    RunCheckedSide<Side>(state, Pair());
 }
 
 const bool kRegistered = [] {
