@@ -108,6 +108,8 @@
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
@@ -898,6 +900,35 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     sensor->GetExpressions().AddExpression(radius);
     seeds.Write("humanSensor", WrittenFile([&](cFile& file) { sensor->Write(file); }));
     delete sensor;
+
+    // Motion and fire tests: while <Participant1>.Parent moves on the ground, if it moves
+    // along a Direction past the table (stored as such: it reads 0); if the initiator's fire
+    // container has a kind, if it has a variable before the table.
+    gcEvent* const motionTests = gcEvent::New(&pool, nullptr);
+    gcValEntityVelocity* const ground = gcValEntityVelocity::New(&pool, nullptr);
+    ground->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1,
+        gcDesiredEntityHelper::kParent));
+    ground->SetDirection(gcValEntityVelocity::kMagnitudeXY);
+    gcDoEvaluation* const ifMoving = gcDoEvaluation::New(&pool, motionTests);
+    ifMoving->SetChild(0, ground);
+    gcValEntityVelocity* const pastTable = gcValEntityVelocity::New(&pool, nullptr);
+    pastTable->SetDirection(static_cast<gcValEntityVelocity::gcDirection>(57));
+    gcDoEvaluation* const ifPast = gcDoEvaluation::New(&pool, ifMoving);
+    ifPast->SetChild(0, pastTable);
+    ifMoving->GetThen().AddExpression(ifPast);
+    motionTests->GetExpressions().AddExpression(ifMoving);
+    gcValFireContVariable* const flames = gcValFireContVariable::New(&pool, nullptr);
+    flames->SetVariable(gcValFireContVariable::kRoContType);
+    gcDoEvaluation* const ifBurning = gcDoEvaluation::New(&pool, motionTests);
+    ifBurning->SetChild(0, flames);
+    gcValFireContVariable* const noVariable = gcValFireContVariable::New(&pool, nullptr);
+    noVariable->SetVariable(static_cast<gcValFireContVariable::EVar>(-3));
+    gcDoEvaluation* const ifNoVariable = gcDoEvaluation::New(&pool, ifBurning);
+    ifNoVariable->SetChild(0, noVariable);
+    ifBurning->GetThen().AddExpression(ifNoVariable);
+    motionTests->GetExpressions().AddExpression(ifBurning);
+    seeds.Write("entityVelocity", WrittenFile([&](cFile& file) { motionTests->Write(file); }));
+    delete motionTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

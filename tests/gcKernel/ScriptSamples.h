@@ -124,6 +124,8 @@
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
@@ -1820,6 +1822,29 @@ struct tSample<gcValFireContHumanVariable> {
         value->GetEntityReference().SetHelper(
             gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValFireContHumanVariable::kRoHeatBackLeft);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityVelocity> {
+    static gcValEntityVelocity* Make(cMemPool* pool)
+    {
+        gcValEntityVelocity* const value = gcValEntityVelocity::New(pool, nullptr);
+        value->GetEntity().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2, gcDesiredEntityHelper::kOriginator));
+        value->SetDirection(gcValEntityVelocity::kForward);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireContVariable> {
+    static gcValFireContVariable* Make(cMemPool* pool)
+    {
+        gcValFireContVariable* const value = gcValFireContVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        value->SetVariable(gcValFireContVariable::kRoHeatTotal);
         return value;
     }
 };
