@@ -110,6 +110,8 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValFireDetectorVariable.h"
+#include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
@@ -927,6 +929,22 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     ifNoVariable->SetChild(0, noVariable);
     ifBurning->GetThen().AddExpression(ifNoVariable);
     motionTests->GetExpressions().AddExpression(ifBurning);
+    // A fire volume's width set to its detector's heat, and its radius past the table.
+    gcDoSetValue* const width = gcDoSetValue::New(&pool, motionTests);
+    gcValFireVolumeVariable* const volumeWidth = gcValFireVolumeVariable::New(&pool, nullptr);
+    volumeWidth->SetVariable(gcValFireVolumeVariable::kWidth);
+    gcValFireDetectorVariable* const detectorHeat = gcValFireDetectorVariable::New(&pool, nullptr);
+    detectorHeat->GetReference().SetHelper(gcDesiredFireDetectorHelper(gcDesiredObjectHelper::kParticipant2));
+    detectorHeat->SetVariable(gcValFireDetectorVariable::kRoHeatTotal);
+    width->SetChild(0, volumeWidth);
+    width->SetChild(1, detectorHeat);
+    motionTests->GetExpressions().AddExpression(width);
+    gcDoSetValue* const pastVolume = gcDoSetValue::New(&pool, motionTests);
+    gcValFireVolumeVariable* const volumePast = gcValFireVolumeVariable::New(&pool, nullptr);
+    volumePast->SetVariable(static_cast<gcValFireVolumeVariable::EVar>(4));
+    pastVolume->SetChild(0, volumePast);
+    pastVolume->SetChild(1, gcValNumber::Make(&pool, 2.0f));
+    motionTests->GetExpressions().AddExpression(pastVolume);
     seeds.Write("entityVelocity", WrittenFile([&](cFile& file) { motionTests->Write(file); }));
     delete motionTests;
 

@@ -126,6 +126,8 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValFireDetectorVariable.h"
+#include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
@@ -1845,6 +1847,28 @@ struct tSample<gcValFireContVariable> {
         gcValFireContVariable* const value = gcValFireContVariable::New(pool, nullptr);
         value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
         value->SetVariable(gcValFireContVariable::kRoHeatTotal);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireDetectorVariable> {
+    static gcValFireDetectorVariable* Make(cMemPool* pool)
+    {
+        gcValFireDetectorVariable* const value = gcValFireDetectorVariable::New(pool, nullptr);
+        value->GetReference().SetHelper(gcDesiredFireDetectorHelper(gcDesiredObjectHelper::kTempObject4));
+        value->SetVariable(gcValFireDetectorVariable::kRoHeatTotal);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireVolumeVariable> {
+    static gcValFireVolumeVariable* Make(cMemPool* pool)
+    {
+        gcValFireVolumeVariable* const value = gcValFireVolumeVariable::New(pool, nullptr);
+        value->GetReference().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kParticipant3));
+        value->SetVariable(gcValFireVolumeVariable::kLength);
         return value;
     }
 };

@@ -62,7 +62,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
         gcValEntityVelocity,
-        gcValFireContVariable>();
+        gcValFireContVariable,
+        gcValFireDetectorVariable, gcValFireVolumeVariable>();
     return s_samples;
 }
 

@@ -25,7 +25,7 @@ const cEnum* gcValFireContVariableDetail::cGetEnum(EVar)
 const cFields& gcValFireContVariable::Fields()
 {
     static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
     });
     return s_fields;
@@ -53,6 +53,5 @@ float gcValFireContVariable::Evaluate() const
 
 void gcValFireContVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
-    out.AppendF(".FireCont[%s]", GetVariableName());
+    AppendReferenceAndVariable(out, ".FireCont[%s]");
 }
