@@ -57,9 +57,6 @@ public:
     // "<entity>.hand2.CastRay( 10m ), offset_heading[5]", "<camera>.CastSphere( max_dist=0m,
     // [center] ), towards( Entity( <Participant1> ) )" and so on.
     void GetText(gcText& out) const override;
-    // The ignore list's entities as well as the fields.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Row 1 the normal, row 0 normal × a reference axis (normalised), row 2 row 0 × normal.
     static mBasis BuildHitFrame(const mVec3& normal);

@@ -84,12 +84,11 @@ public:
     // The first expression's whole text; nothing for an empty event.
     void GetText(gcText& out) const;
 
-    // Gives the event an identity when it has none yet, which later writes keep.
-    void Write(cFile& file) const override;
-    // Version 2 only; tells the observers the event was loaded.
-    bool Read(cFile& file, cMemPool* pool) override;
-
+    // The block: the expression list, then the identity, which an event is given when it is
+    // first written and keeps. Version 2 only.
     static const cFields& Fields();
+    // Tells the observers the event was loaded.
+    bool OnRead(unsigned int version);
 
     // The enable counter: events run only while it is exactly 1. true adds 1, false takes 1.
     static void EnableEvents(bool enable) { s_nEnableEvents += enable ? 1 : -1; }

@@ -2,6 +2,8 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcAction, gcExpression>;
 
 gcAction& gcAction::operator=(const gcAction& source)
@@ -30,17 +32,20 @@ void gcAction::GetTextRecursive(gcText& out) const
     gcExpression::GetTextRecursive(out);
 }
 
-void gcAction::Write(cFile& file) const
+void gcAction::WriteCommented(cWriteBlock& block) const { block.Write(IsCommented()); }
+
+bool gcAction::ReadCommented(cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(IsCommented()); });
+    bool commented = false;
+    block.Read(commented);
+    CommentOut(commented);
+    return true;
 }
 
-bool gcAction::Read(cFile& file, cMemPool* pool)
+const cFields& gcAction::Fields()
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool commented = false;
-        block.Read(commented);
-        CommentOut(commented);
-        return true;
+    static const cFieldTable<1> s_fields("General", gcExpression::Properties(), {
+        cStoredForm<&gcAction::WriteCommented, &gcAction::ReadCommented>(),
     });
+    return s_fields;
 }

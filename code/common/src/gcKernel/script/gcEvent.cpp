@@ -46,11 +46,25 @@ gcEvent& gcEvent::operator=(const gcEvent& source)
     return *this;
 }
 
+namespace {
+
+// An event without an identity is given one when it is first written; later writes keep it.
+// The member is mutable: the identity is not part of what the event's value is.
+void WriteIdentity(const cGUID& identity, cWriteBlock& block)
+{
+    if (!identity.IsValid()) {
+        const_cast<cGUID&>(identity) = cGUID::Generate();
+    }
+    identity.Write(block);
+}
+
+} // namespace
+
 const cFields& gcEvent::Fields()
 {
     static const cFieldTable<3> s_fields("General", cBase::Properties(), {
         cField<&gcEvent::m_expressions>(),
-        cField<&gcEvent::m_identity>(),
+        cField<&gcEvent::m_identity>().WriteBy<&WriteIdentity>(),
         cProperty(cPropertyDesc::Accessors<nullptr, &gcEvent::GetNameText>(cPropertyKind_Text, "Name", "")
                        .ApplicableIf<&gcEvent::IsNameEditable>()),
     });
@@ -106,19 +120,8 @@ void gcEvent::GetText(gcText& out) const
     }
 }
 
-void gcEvent::Write(cFile& file) const
+bool gcEvent::OnRead(unsigned int /*version*/)
 {
-    if (!m_identity.IsValid()) {
-        m_identity = cGUID::Generate();
-    }
-    cReflected::Write(file);
-}
-
-bool gcEvent::Read(cFile& file, cMemPool* pool)
-{
-    if (!cReflected::Read(file, pool)) {
-        return false;
-    }
     gcEventNotify::Notify(gcEventNotify::Changed, this, nullptr);
     return true;
 }
