@@ -109,6 +109,7 @@
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
@@ -903,9 +904,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     seeds.Write("humanSensor", WrittenFile([&](cFile& file) { sensor->Write(file); }));
     delete sensor;
 
-    // Motion and fire tests: while <Participant1>.Parent moves on the ground, if it moves
+    // Motion and fire objects: while <Participant1>.Parent moves on the ground, if it moves
     // along a Direction past the table (stored as such: it reads 0); if the initiator's fire
-    // container has a kind, if it has a variable before the table.
+    // container has a kind, if it has a variable before the table; then the fire volume, its
+    // detector and the gas jet values below.
     gcEvent* const motionTests = gcEvent::New(&pool, nullptr);
     gcValEntityVelocity* const ground = gcValEntityVelocity::New(&pool, nullptr);
     ground->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1,
@@ -945,6 +947,19 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     pastVolume->SetChild(0, volumePast);
     pastVolume->SetChild(1, gcValNumber::Make(&pool, 2.0f));
     motionTests->GetExpressions().AddExpression(pastVolume);
+    // The initiator's gas turned on, and a gas-jet switch past the table set.
+    gcDoSetValue* const gasOn = gcDoSetValue::New(&pool, motionTests);
+    gcValFireContGasJetVariable* const gas = gcValFireContGasJetVariable::New(&pool, nullptr);
+    gas->SetVariable(gcValFireContGasJetVariable::kIsGasOn);
+    gasOn->SetChild(0, gas);
+    gasOn->SetChild(1, gcValNumber::Make(&pool, 1.0f));
+    motionTests->GetExpressions().AddExpression(gasOn);
+    gcDoSetValue* const pastJet = gcDoSetValue::New(&pool, motionTests);
+    gcValFireContGasJetVariable* const jetPast = gcValFireContGasJetVariable::New(&pool, nullptr);
+    jetPast->SetVariable(static_cast<gcValFireContGasJetVariable::EVar>(3));
+    pastJet->SetChild(0, jetPast);
+    pastJet->SetChild(1, gcValNumber::Make(&pool, 1.0f));
+    motionTests->GetExpressions().AddExpression(pastJet);
     seeds.Write("entityVelocity", WrittenFile([&](cFile& file) { motionTests->Write(file); }));
     delete motionTests;
 

@@ -125,6 +125,7 @@
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
@@ -1869,6 +1870,17 @@ struct tSample<gcValFireVolumeVariable> {
         gcValFireVolumeVariable* const value = gcValFireVolumeVariable::New(pool, nullptr);
         value->GetReference().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kParticipant3));
         value->SetVariable(gcValFireVolumeVariable::kLength);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireContGasJetVariable> {
+    static gcValFireContGasJetVariable* Make(cMemPool* pool)
+    {
+        gcValFireContGasJetVariable* const value = gcValFireContGasJetVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
+        value->SetVariable(gcValFireContGasJetVariable::kIsGasOn);
         return value;
     }
 };

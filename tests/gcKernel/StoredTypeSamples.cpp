@@ -63,7 +63,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoEntityCastRay,
         gcValEntityVelocity,
         gcValFireContVariable,
-        gcValFireDetectorVariable, gcValFireVolumeVariable>();
+        gcValFireDetectorVariable, gcValFireVolumeVariable,
+        gcValFireContGasJetVariable>();
     return s_samples;
 }
 

@@ -127,6 +127,7 @@
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
@@ -325,6 +326,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},
+        {gcValFireContGasJetVariable::Type(), 636, "gcValFireContGasJetVariable", "FireController Gas Jet Variable",
+            109, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",
