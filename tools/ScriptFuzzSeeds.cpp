@@ -111,6 +111,9 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValObjectHasCategory.h"
+#include "gcKernel/value/gcValObjectHasRelation.h"
+#include "gcKernel/value/gcValObjectIsValid.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -960,6 +963,22 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     pastJet->SetChild(0, jetPast);
     pastJet->SetChild(1, gcValNumber::Make(&pool, 1.0f));
     motionTests->GetExpressions().AddExpression(pastJet);
+    // Object tests: if the initiator is valid, if its template has the first enumeration
+    // parameter's category, if it holds an object in the second one's relationship slot.
+    gcValObjectIsValid* const isValid = gcValObjectIsValid::New(&pool, nullptr);
+    isValid->SetObject(gcDesiredEntity::New(&pool, nullptr));
+    gcValObjectHasCategory* const hasCategory = gcValObjectHasCategory::New(&pool, nullptr);
+    hasCategory->SetObject(gcDesiredEntityTemplate::New(&pool, nullptr));
+    hasCategory->GetCategory().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound));
+    gcValObjectHasRelation* const hasRelation = gcValObjectHasRelation::New(&pool, nullptr);
+    hasRelation->SetObject(gcDesiredEntity::New(&pool, nullptr));
+    hasRelation->SetConfirmRelationSet(true);
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {isValid, hasCategory, hasRelation}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, motionTests);
+        ifTest->SetChild(0, test);
+        motionTests->GetExpressions().AddExpression(ifTest);
+    }
     seeds.Write("entityVelocity", WrittenFile([&](cFile& file) { motionTests->Write(file); }));
     delete motionTests;
 

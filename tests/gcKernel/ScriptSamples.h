@@ -127,6 +127,9 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValObjectHasCategory.h"
+#include "gcKernel/value/gcValObjectHasRelation.h"
+#include "gcKernel/value/gcValObjectIsValid.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -1881,6 +1884,41 @@ struct tSample<gcValFireContGasJetVariable> {
         gcValFireContGasJetVariable* const value = gcValFireContGasJetVariable::New(pool, nullptr);
         value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
         value->SetVariable(gcValFireContGasJetVariable::kIsGasOn);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValObjectIsValid> {
+    static gcValObjectIsValid* Make(cMemPool* pool)
+    {
+        gcValObjectIsValid* const value = gcValObjectIsValid::New(pool, nullptr);
+        value->SetObject(gcDesiredEntity::New(pool, nullptr));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValObjectHasCategory> {
+    static gcValObjectHasCategory* Make(cMemPool* pool)
+    {
+        gcValObjectHasCategory* const value = gcValObjectHasCategory::New(pool, nullptr);
+        value->SetObject(gcDesiredEntityTemplate::New(pool, nullptr));
+        value->GetCategory().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValObjectHasRelation> {
+    static gcValObjectHasRelation* Make(cMemPool* pool)
+    {
+        gcValObjectHasRelation* const value = gcValObjectHasRelation::New(pool, nullptr);
+        value->SetObject(gcDesiredEntity::New(pool, nullptr));
+        value->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        value->SetConfirmRelationSet(true);
         return value;
     }
 };

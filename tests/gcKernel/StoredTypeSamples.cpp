@@ -64,7 +64,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityVelocity,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
-        gcValFireContGasJetVariable>();
+        gcValFireContGasJetVariable,
+        gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation>();
     return s_samples;
 }
 

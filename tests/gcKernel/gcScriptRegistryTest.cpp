@@ -129,6 +129,9 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValObjectHasCategory.h"
+#include "gcKernel/value/gcValObjectHasRelation.h"
+#include "gcKernel/value/gcValObjectIsValid.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -328,6 +331,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},
         {gcValFireContGasJetVariable::Type(), 636, "gcValFireContGasJetVariable", "FireController Gas Jet Variable",
             109, false, 128},
+        {gcValObjectIsValid::Type(), 444, "gcValObjectIsValid", "Object Is Valid", 108, false, 128},
+        {gcValObjectHasCategory::Type(), 307, "gcValObjectHasCategory", "Object Has Category", 108, false, 128},
+        {gcValObjectHasRelation::Type(), 320, "gcValObjectHasRelation", "Object Has Relation", 108, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",
