@@ -116,6 +116,14 @@
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContGasJetVariable.h"
+#include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValObjectHasCategory.h"
+#include "gcKernel/value/gcValObjectHasRelation.h"
+#include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValFireDetectorVariable.h"
+#include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
@@ -963,6 +971,81 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     sensor->GetExpressions().AddExpression(radius);
     seeds.Write("humanSensor", WrittenFile([&](cFile& file) { sensor->Write(file); }));
     delete sensor;
+
+    // Motion and fire objects: while <Participant1>.Parent moves on the ground, if it moves
+    // along a Direction past the table (stored as such: it reads 0); if the initiator's fire
+    // container has a kind, if it has a variable before the table; then the fire volume, its
+    // detector and the gas jet values below.
+    gcEvent* const motionTests = gcEvent::New(&pool, nullptr);
+    gcValEntityVelocity* const ground = gcValEntityVelocity::New(&pool, nullptr);
+    ground->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1,
+        gcDesiredEntityHelper::kParent));
+    ground->SetDirection(gcValEntityVelocity::kMagnitudeXY);
+    gcDoEvaluation* const ifMoving = gcDoEvaluation::New(&pool, motionTests);
+    ifMoving->SetChild(0, ground);
+    gcValEntityVelocity* const pastTable = gcValEntityVelocity::New(&pool, nullptr);
+    pastTable->SetDirection(static_cast<gcValEntityVelocity::gcDirection>(57));
+    gcDoEvaluation* const ifPast = gcDoEvaluation::New(&pool, ifMoving);
+    ifPast->SetChild(0, pastTable);
+    ifMoving->GetThen().AddExpression(ifPast);
+    motionTests->GetExpressions().AddExpression(ifMoving);
+    gcValFireContVariable* const flames = gcValFireContVariable::New(&pool, nullptr);
+    flames->SetVariable(gcValFireContVariable::kRoContType);
+    gcDoEvaluation* const ifBurning = gcDoEvaluation::New(&pool, motionTests);
+    ifBurning->SetChild(0, flames);
+    gcValFireContVariable* const noVariable = gcValFireContVariable::New(&pool, nullptr);
+    noVariable->SetVariable(static_cast<gcValFireContVariable::EVar>(-3));
+    gcDoEvaluation* const ifNoVariable = gcDoEvaluation::New(&pool, ifBurning);
+    ifNoVariable->SetChild(0, noVariable);
+    ifBurning->GetThen().AddExpression(ifNoVariable);
+    motionTests->GetExpressions().AddExpression(ifBurning);
+    // A fire volume's width set to its detector's heat, and its radius past the table.
+    gcDoSetValue* const width = gcDoSetValue::New(&pool, motionTests);
+    gcValFireVolumeVariable* const volumeWidth = gcValFireVolumeVariable::New(&pool, nullptr);
+    volumeWidth->SetVariable(gcValFireVolumeVariable::kWidth);
+    gcValFireDetectorVariable* const detectorHeat = gcValFireDetectorVariable::New(&pool, nullptr);
+    detectorHeat->GetReference().SetHelper(gcDesiredFireDetectorHelper(gcDesiredObjectHelper::kParticipant2));
+    detectorHeat->SetVariable(gcValFireDetectorVariable::kRoHeatTotal);
+    width->SetChild(0, volumeWidth);
+    width->SetChild(1, detectorHeat);
+    motionTests->GetExpressions().AddExpression(width);
+    gcDoSetValue* const pastVolume = gcDoSetValue::New(&pool, motionTests);
+    gcValFireVolumeVariable* const volumePast = gcValFireVolumeVariable::New(&pool, nullptr);
+    volumePast->SetVariable(static_cast<gcValFireVolumeVariable::EVar>(4));
+    pastVolume->SetChild(0, volumePast);
+    pastVolume->SetChild(1, gcValNumber::Make(&pool, 2.0f));
+    motionTests->GetExpressions().AddExpression(pastVolume);
+    // The initiator's gas turned on, and a gas-jet switch past the table set.
+    gcDoSetValue* const gasOn = gcDoSetValue::New(&pool, motionTests);
+    gcValFireContGasJetVariable* const gas = gcValFireContGasJetVariable::New(&pool, nullptr);
+    gas->SetVariable(gcValFireContGasJetVariable::kIsGasOn);
+    gasOn->SetChild(0, gas);
+    gasOn->SetChild(1, gcValNumber::Make(&pool, 1.0f));
+    motionTests->GetExpressions().AddExpression(gasOn);
+    gcDoSetValue* const pastJet = gcDoSetValue::New(&pool, motionTests);
+    gcValFireContGasJetVariable* const jetPast = gcValFireContGasJetVariable::New(&pool, nullptr);
+    jetPast->SetVariable(static_cast<gcValFireContGasJetVariable::EVar>(3));
+    pastJet->SetChild(0, jetPast);
+    pastJet->SetChild(1, gcValNumber::Make(&pool, 1.0f));
+    motionTests->GetExpressions().AddExpression(pastJet);
+    // Object tests: if the initiator is valid, if its template has the first enumeration
+    // parameter's category, if it holds an object in the second one's relationship slot.
+    gcValObjectIsValid* const isValid = gcValObjectIsValid::New(&pool, nullptr);
+    isValid->SetObject(gcDesiredEntity::New(&pool, nullptr));
+    gcValObjectHasCategory* const hasCategory = gcValObjectHasCategory::New(&pool, nullptr);
+    hasCategory->SetObject(gcDesiredEntityTemplate::New(&pool, nullptr));
+    hasCategory->GetCategory().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound));
+    gcValObjectHasRelation* const hasRelation = gcValObjectHasRelation::New(&pool, nullptr);
+    hasRelation->SetObject(gcDesiredEntity::New(&pool, nullptr));
+    hasRelation->SetConfirmRelationSet(true);
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {isValid, hasCategory, hasRelation}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, motionTests);
+        ifTest->SetChild(0, test);
+        motionTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityVelocity", WrittenFile([&](cFile& file) { motionTests->Write(file); }));
+    delete motionTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

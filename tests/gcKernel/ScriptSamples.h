@@ -132,6 +132,14 @@
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContGasJetVariable.h"
+#include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValObjectHasCategory.h"
+#include "gcKernel/value/gcValObjectHasRelation.h"
+#include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValFireDetectorVariable.h"
+#include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
@@ -1927,6 +1935,97 @@ struct tSample<gcValFireContHumanVariable> {
         value->GetEntityReference().SetHelper(
             gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValFireContHumanVariable::kRoHeatBackLeft);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityVelocity> {
+    static gcValEntityVelocity* Make(cMemPool* pool)
+    {
+        gcValEntityVelocity* const value = gcValEntityVelocity::New(pool, nullptr);
+        value->GetEntity().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2, gcDesiredEntityHelper::kOriginator));
+        value->SetDirection(gcValEntityVelocity::kForward);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireContVariable> {
+    static gcValFireContVariable* Make(cMemPool* pool)
+    {
+        gcValFireContVariable* const value = gcValFireContVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        value->SetVariable(gcValFireContVariable::kRoHeatTotal);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireDetectorVariable> {
+    static gcValFireDetectorVariable* Make(cMemPool* pool)
+    {
+        gcValFireDetectorVariable* const value = gcValFireDetectorVariable::New(pool, nullptr);
+        value->GetReference().SetHelper(gcDesiredFireDetectorHelper(gcDesiredObjectHelper::kTempObject4));
+        value->SetVariable(gcValFireDetectorVariable::kRoHeatTotal);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireVolumeVariable> {
+    static gcValFireVolumeVariable* Make(cMemPool* pool)
+    {
+        gcValFireVolumeVariable* const value = gcValFireVolumeVariable::New(pool, nullptr);
+        value->GetReference().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kParticipant3));
+        value->SetVariable(gcValFireVolumeVariable::kLength);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireContGasJetVariable> {
+    static gcValFireContGasJetVariable* Make(cMemPool* pool)
+    {
+        gcValFireContGasJetVariable* const value = gcValFireContGasJetVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
+        value->SetVariable(gcValFireContGasJetVariable::kIsGasOn);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValObjectIsValid> {
+    static gcValObjectIsValid* Make(cMemPool* pool)
+    {
+        gcValObjectIsValid* const value = gcValObjectIsValid::New(pool, nullptr);
+        value->SetObject(gcDesiredEntity::New(pool, nullptr));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValObjectHasCategory> {
+    static gcValObjectHasCategory* Make(cMemPool* pool)
+    {
+        gcValObjectHasCategory* const value = gcValObjectHasCategory::New(pool, nullptr);
+        value->SetObject(gcDesiredEntityTemplate::New(pool, nullptr));
+        value->GetCategory().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValObjectHasRelation> {
+    static gcValObjectHasRelation* Make(cMemPool* pool)
+    {
+        gcValObjectHasRelation* const value = gcValObjectHasRelation::New(pool, nullptr);
+        value->SetObject(gcDesiredEntity::New(pool, nullptr));
+        value->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        value->SetConfirmRelationSet(true);
         return value;
     }
 };

@@ -62,7 +62,12 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
         gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
-        gcDoTriggerActivate, gcValEnumerationEntry>();
+        gcDoTriggerActivate, gcValEnumerationEntry,
+        gcValEntityVelocity,
+        gcValFireContVariable,
+        gcValFireDetectorVariable, gcValFireVolumeVariable,
+        gcValFireContGasJetVariable,
+        gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation>();
     return s_samples;
 }
 

@@ -134,6 +134,14 @@
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValFireContGasJetVariable.h"
+#include "gcKernel/value/gcValFireContVariable.h"
+#include "gcKernel/value/gcValObjectHasCategory.h"
+#include "gcKernel/value/gcValObjectHasRelation.h"
+#include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValFireDetectorVariable.h"
+#include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
@@ -325,6 +333,15 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValFireMgrVariable::Type(), 632, "gcValFireMgrVariable", "FireMgr Variable", 109, false, 128},
         {gcDoPlay2dSound::Type(), 249, "gcDoPlay2dSound", "Play 2D Sound", 107, false, 128},
         {gcDoPrecacheTextures::Type(), 732, "gcDoPrecacheTextures", "Precache Textures", 107, false, 128},
+        {gcValEntityVelocity::Type(), 311, "gcValEntityVelocity", "Entity Velocity", 108, false, 128},
+        {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
+        {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
+        {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},
+        {gcValFireContGasJetVariable::Type(), 636, "gcValFireContGasJetVariable", "FireController Gas Jet Variable",
+            109, false, 128},
+        {gcValObjectIsValid::Type(), 444, "gcValObjectIsValid", "Object Is Valid", 108, false, 128},
+        {gcValObjectHasCategory::Type(), 307, "gcValObjectHasCategory", "Object Has Category", 108, false, 128},
+        {gcValObjectHasRelation::Type(), 320, "gcValObjectHasRelation", "Object Has Relation", 108, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",

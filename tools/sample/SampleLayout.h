@@ -266,6 +266,8 @@ inline constexpr int kCrateFireNodes = 3;
 inline constexpr const char* kCrateFlameNodeName = "Flame";
 inline constexpr float kCrateIgnitionTemp = 0.5f;
 inline constexpr const char* kCiCrateFlamesLogLine = "CI map: flames on the crate";
+// The same count as the crate entity's fire container gives it.
+inline constexpr const char* kCiCrateContainerFlamesLogLine = "CI map: crate flames";
 
 // The CI map's thrown crate: kCiShotFrames into the map a timer throws an entity of the game's
 // crate model from kShotStart, in view of the default camera, at kShotSpeed along the point's

@@ -47,6 +47,7 @@
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCameraVariable.h"
+#include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValVariable.h"
@@ -730,6 +731,15 @@ bool SampleMapWriter::AddCrateFlameLog()
         return false;
     }
     AddLog(timer->GetOnCompleted(), kCiCrateFlamesLogLine, FlameCount(m_pool, gcFireCont::kDynamicObject));
+    // The same flames as the crate entity's own container counts them.
+    cObject* const crate = m_map.GetGroup(gcMap::kEntities)->FindObject(guid::kCrateEntity);
+    if (crate == nullptr) {
+        return false;
+    }
+    gcValFireContVariable* const crateFlames = gcValFireContVariable::New(m_pool, nullptr);
+    crateFlames->GetEntityReference().SetHelper(gcDesiredEntityHelper(cHandle(crate)));
+    crateFlames->SetVariable(gcValFireContVariable::kRoFlameCount);
+    AddLog(timer->GetOnCompleted(), kCiCrateContainerFlamesLogLine, crateFlames);
     return true;
 }
 

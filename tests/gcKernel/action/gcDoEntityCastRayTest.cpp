@@ -573,14 +573,6 @@ TEST_F(gcDoEntityCastRayMapTest, TheTouchedSurfaceRunsFirstAndBothSeeTheSurfaceP
     EXPECT_EQ(seen[1].enumParam1, entry);
 }
 
-TEST_F(gcDoEntityCastRayTest, NodeNamesTakeTheTruncatedIndex)
-{
-    EntityCastRay* const action = Make();
-    EXPECT_EQ(EntityCastRay::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand"));
-    action->GetFromNodeIndex() = Number(2.7f);
-    EXPECT_EQ(EntityCastRay::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand2"));
-}
-
 TEST_F(gcDoEntityCastRayTest, TheListingFollowsTheModeTheSphereAndTheTarget)
 {
     EntityCastRay* const ray = Make();

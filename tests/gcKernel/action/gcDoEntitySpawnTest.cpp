@@ -106,26 +106,6 @@ protected:
     std::vector<gcEntity*> m_spawned;
 };
 
-TEST_F(gcDoEntitySpawnTest, BuildsNodeNamesWithTheIndexCutTowardZero)
-{
-    struct tCase {
-        const char* node;
-        std::optional<float> index;
-        const char* name;
-    };
-    const tCase cases[] = {{"Hand", 2.7f, "Hand2"}, {"Hand", std::nullopt, "Hand"}, {"Hand", -1.5f, "Hand-1"},
-        {"", std::nullopt, ""}};
-    for (const tCase& c : cases) {
-        gcDesiredValue index(nullptr);
-        if (c.index) {
-            index = Number(*c.index);
-        }
-        cName name("stale");
-        EntitySpawn::BuildIndexedNodeName(name, cName(c.node), index);
-        EXPECT_STREQ(name.Get(), c.name) << c.node;
-    }
-}
-
 TEST_F(gcDoEntitySpawnTest, FromEntityLaunchesFromTheNamedNodeTheTemplatesNodeOrTheModel)
 {
     const eDynamicModel& model = m_source->GetModel();

@@ -6,6 +6,8 @@
 #include "gcKernel/entity/gcEntityTemplateRelationship.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +379,73 @@ TEST_F(gcRelationshipReferenceTest, TheRelationshipBlocksRoundTripAndRefuseOther
             [&](cFile& file) { return gcEntityRelationship(nullptr).Read(file, &m_pool); });
         EXPECT_EQ(read, c.read) << c.version;
     }
+}
+
+// The references put the entity's and the template's answers to a script: an entity has the
+// template's sets and categories and its own values over the defaults; any other reference,
+// and a reference that finds nothing, answers false, false and 0.
+TEST_F(gcEntityRelationshipsTest, TheReferencesAnswerForTheEntityAndTemplateTheyFind)
+{
+    const gcEnumeration* const doors = MakeSet("Doors", {"Front", "Back"});
+    const gcEnumeration* const windows = MakeLive<gcEnumeration>("Windows");
+    gcTableTemplate* const front = MakeLive<gcTableTemplate>("Front Door");
+    gcTableTemplate* const back = MakeLive<gcTableTemplate>("Back Door");
+    SetDefault(0, 0, front);
+    SetOwn(0, 1, back);
+    m_template->GetCategories().SetSize(1, doors->Get(1));
+
+    gcDesiredEntity entityRef(nullptr);
+    entityRef.SetHelper(gcDesiredEntityHelper(cHandle(m_entity)));
+    gcDesiredEntityTemplate templateRef(nullptr);
+    templateRef.SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(m_template)));
+    gcDesiredEntity nothing(nullptr, gcDesiredEntityHelper::kNone);
+    gcDesiredEntityTemplate noTemplate(nullptr);
+    gcDesiredPoint point(nullptr);
+    const gcEvent::gcStack frame(nullptr, m_params, m_data);
+
+    const struct {
+        const gcDesiredObject* reference;
+        gcEnumEntryRef pair;
+        bool mustBeSet;
+        bool has;
+    } cases[] = {
+        {&entityRef, doors->Get(0), true, true},   // the template's default
+        {&entityRef, doors->Get(1), true, true},   // the entity's own value
+        {&templateRef, doors->Get(0), true, true},
+        {&templateRef, doors->Get(1), true, false}, // the entity's value is not the template's
+        {&templateRef, doors->Get(1), false, true}, // but the set is there
+        {&entityRef, windows->Get(0), false, false},
+        {&nothing, doors->Get(0), false, false},
+        {&noTemplate, doors->Get(0), false, false},
+        {&point, doors->Get(0), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.reference->HasRelationship(c.pair, c.mustBeSet), c.has)
+            << RuleText(*c.reference) << " " << c.mustBeSet;
+    }
+
+    const gcDesiredObject* const references[] = {&entityRef, &templateRef, &nothing, &noTemplate, &point};
+    const bool found[] = {true, true, false, false, false};
+    const int counts[] = {2, 2, 0, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(references[i]->HasCategory(doors->Get(1)), found[i]) << RuleText(*references[i]);
+        EXPECT_FALSE(references[i]->HasCategory(doors->Get(0))) << RuleText(*references[i]);
+        cObject* out[3] = {};
+        EXPECT_EQ(references[i]->GetRelationships(cHandleT<gcEnumeration>(doors), 3, out), counts[i])
+            << RuleText(*references[i]);
+    }
+    cObject* out[2] = {};
+    ASSERT_EQ(entityRef.GetRelationships(cHandleT<gcEnumeration>(doors), 2, out), 2);
+    EXPECT_EQ(out[0], front);
+    EXPECT_EQ(out[1], back);
+    ASSERT_EQ(templateRef.GetRelationships(cHandleT<gcEnumeration>(doors), 2, out), 2);
+    EXPECT_EQ(out[1], nullptr);
+
+    EXPECT_EQ(entityRef.GetLocalOnly(true), m_entity);
+    m_entity->SetNetClientId(3, nwConnectionHandle());
+    const tNetStateScope net(kNetState_Networked | kNetState_Client, 1);
+    EXPECT_EQ(entityRef.GetLocalOnly(true), nullptr) << "controlled elsewhere";
+    EXPECT_EQ(entityRef.Get(true), m_entity);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -185,11 +186,12 @@ bool IsFlameColour(const Colour& colour)
 int CheckFlames(const std::vector<std::string>& lines, const std::string& path)
 {
     int failures = 0;
-    double crateFlames = 0.0;
-    if (!LoggedNumber(lines, sample::kCiCrateFlamesLogLine, &crateFlames) || !(crateFlames > 0.0)) {
-        std::printf("emCiMapCheck: the log does not hold [%s] with a number above 0 once.\n",
-                    sample::kCiCrateFlamesLogLine);
-        ++failures;
+    for (const char* line : {sample::kCiCrateFlamesLogLine, sample::kCiCrateContainerFlamesLogLine}) {
+        double crateFlames = 0.0;
+        if (!LoggedNumber(lines, line, &crateFlames) || !(crateFlames > 0.0)) {
+            std::printf("emCiMapCheck: the log does not hold [%s] with a number above 0 once.\n", line);
+            ++failures;
+        }
     }
     const FrameImage frame(path.c_str());
     if (!frame.IsLoaded()) {

@@ -58,10 +58,6 @@ public:
     // [center] ), towards( Entity( <Participant1> ) )" and so on.
     void GetText(gcText& out) const override;
 
-    // "." and the node name followed by the index's text, when that is not empty.
-    static void AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index);
-    // node alone without an index expression; else "%s%i" with the index truncated.
-    static cName GetNodeName(const cName& node, const gcDesiredValue& index);
     // Row 1 the normal, row 0 normal × a reference axis (normalised), row 2 row 0 × normal.
     static mBasis BuildHitFrame(const mVec3& normal);
 

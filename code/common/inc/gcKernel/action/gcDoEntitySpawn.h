@@ -46,9 +46,6 @@ public:
     // [, over <fade> seconds] )".
     void GetText(gcText& out) const override;
 
-    // outName = node with the integer part (towards zero) of index's value appended when
-    // index holds a value ("Hand" and 2.7 give "Hand2"), else node.
-    static void BuildIndexedNodeName(cName& outName, const cName& node, const gcDesiredValue& index);
 
     // The placement routines, one per location: each places instance and answers whether it
     // did; on false the caller deletes instance.

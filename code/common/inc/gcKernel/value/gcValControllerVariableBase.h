@@ -1,12 +1,13 @@
 #pragma once
 
-// gcValControllerVariableBase<T, Var, kDefault>: what the assignable values of an entity's
-// controller state share: the entity reference ("Entity", by default the initiator), the
-// selected quantity ("Variable", an enumerator of Var, kDefault at first), the entity they
-// resolve to, the variable's name in their text, and the single heading wrap and pitch
-// clamp their assignments take. It is no block level of its own: T stores these fields in
-// its own block, through its field table built from EntityField() and VariableField().
-// Main thread only.
+// gcValControllerVariableBase<T, Var, kDefault, Ref>: what the assignable values of one
+// object's state share (an entity's controllers or fire container, a fire detector, a fire
+// volume): the reference of kind Ref to the object (an entity by default; the property is
+// named as its rule, "Entity" say; by default the initiator), the selected quantity
+// ("Variable", an enumerator of Var, kDefault at first), the object they resolve to, the
+// variable's name in their text, and the single heading wrap and pitch clamp their
+// assignments take. It is no block level of its own: T stores these fields in its own block,
+// through its field table built from ReferenceField() and VariableField(). Main thread only.
 
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
@@ -18,11 +19,14 @@
 
 #include <algorithm>
 
-template <class T, class Var, Var kDefault>
+template <class T, class Var, Var kDefault, class Ref = gcDesiredEntity>
 class gcValControllerVariableBase : public cReflected<T, gcLValue> {
 public:
-    gcDesiredEntity& GetEntityReference() { return m_Entity; }
-    const gcDesiredEntity& GetEntityReference() const { return m_Entity; }
+    Ref& GetReference() { return m_Reference; }
+    const Ref& GetReference() const { return m_Reference; }
+    // The entity values' name for the reference.
+    Ref& GetEntityReference() { return m_Reference; }
+    const Ref& GetEntityReference() const { return m_Reference; }
     Var GetVariable() const { return m_Variable; }
     void SetVariable(Var variable) { m_Variable = variable; }
 
@@ -39,8 +43,10 @@ protected:
 
     explicit gcValControllerVariableBase(cBase* owner) : cReflected<T, gcLValue>(owner) {}
 
+    // The object the reference names now; null when it names none.
+    auto* FindObject() const { return m_Reference.Get(true); }
     // The entity the reference names now; null when it names none.
-    gcEntity* FindEntity() const { return m_Entity.Get(true); }
+    gcEntity* FindEntity() const { return m_Reference.Get(true); }
     // The entity when it is also controlled on this machine: the one assignments write to.
     gcEntity* FindLocalEntity() const
     {
@@ -49,16 +55,22 @@ protected:
     }
     // The Variable's enumerator name, "???" for a number Var does not list.
     const char* GetVariableName() const { return cGetEnum(Var {})->GetEntryName(m_Variable); }
-
-    static auto EntityField()
+    // The reference's text, then suffixFormat with the variable's name for its "%s".
+    void AppendReferenceAndVariable(gcText& out, const char* suffixFormat) const
     {
-        return cField<&gcValControllerVariableBase::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "");
+        m_Reference.GetText(out);
+        out.AppendF(suffixFormat, GetVariableName());
+    }
+
+    static auto ReferenceField()
+    {
+        return cField<&gcValControllerVariableBase::m_Reference>(Ref::kRuleKind, Ref::kRuleName, "");
     }
     static auto VariableField()
     {
         return cField<&gcValControllerVariableBase::m_Variable>(cPropertyKind_Enum, "Variable", "");
     }
 
-    gcDesiredEntity m_Entity {this};
+    Ref m_Reference {this};
     Var m_Variable = kDefault;
 };

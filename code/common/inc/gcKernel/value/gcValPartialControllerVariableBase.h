@@ -25,7 +25,7 @@ public:
     // the variable's name "]".
     void GetText(gcText& out) const override
     {
-        this->m_Entity.GetText(out);
+        this->m_Reference.GetText(out);
         out.Append("[");
         m_Controller.GetText(out, false);
         out.AppendF("].Variable[%s]", this->GetVariableName());

@@ -11,6 +11,7 @@
 #include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/script/ref/gcNodeName.h"
 
 #include "eRuntime/collision/query/eRayCast.h"
 #include "eRuntime/collision/query/eSphereCast.h"
@@ -93,7 +94,7 @@ mOCS ModelFrame(const eDynamicModel& model, const cName& node, const gcDesiredVa
         return model.GetLocalToWorld();
     }
     mOCS frame;
-    model.GetSubObjectToWorld(model.GetSubObjectIndex(gcDoEntityCastRay::GetNodeName(node, index), 0), &frame);
+    model.GetSubObjectToWorld(model.GetSubObjectIndex(gcIndexedNodeName(node, index), 0), &frame);
     NormalizeForward(frame);
     return frame;
 }
@@ -268,30 +269,6 @@ const cFields& gcDoEntityCastRay::Fields()
     return s_fields;
 }
 
-void gcDoEntityCastRay::AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index)
-{
-    char composed[gcText::kLineSize] = "";
-    gcText composition(composed);
-    composition.Append(node.Get());
-    if (const gcExpression* const value = index.Get()) {
-        value->GetTextRecursive(composition);
-    }
-    if (composed[0] != '\0') {
-        out.Append(".");
-        out.Append(composed);
-    }
-}
-
-cName gcDoEntityCastRay::GetNodeName(const cName& node, const gcDesiredValue& index)
-{
-    if (index.Get() == nullptr) {
-        return node;
-    }
-    cName name;
-    name.Set("%s%i", node.Get(), cTruncateToInt32(index.Evaluate()));
-    return name;
-}
-
 mBasis gcDoEntityCastRay::BuildHitFrame(const mVec3& normal)
 {
     mVec3 reference(0.0f, -1.0f, 0.0f);
@@ -315,7 +292,7 @@ void gcDoEntityCastRay::GetText(gcText& out) const
     if (m_Mode == kFromEntity || m_Mode == kFromEntityToObject) {
         m_Entity.GetText(out);
         if (!m_FromNode.IsEmpty()) {
-            AppendNodeText(out, m_FromNode, m_FromNodeIndex);
+            gcAppendNodeText(out, m_FromNode, m_FromNodeIndex);
         }
     } else {
         m_Camera.GetText(out);
@@ -358,7 +335,7 @@ void gcDoEntityCastRay::GetText(gcText& out) const
         out.Append(", towards( ");
         target->GetName(out);
         if (!m_TargetNode.IsEmpty()) {
-            AppendNodeText(out, m_TargetNode, m_TargetNodeIndex);
+            gcAppendNodeText(out, m_TargetNode, m_TargetNodeIndex);
         }
         out.Append(" )");
     }

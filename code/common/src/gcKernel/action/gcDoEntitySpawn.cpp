@@ -1,12 +1,11 @@
 #include "gcKernel/action/gcDoEntitySpawn.h"
 
-#include "gcKernel/action/gcDoEntityCastRay.h"
-
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcNodeName.h"
 
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/nav/ePoint.h"
@@ -272,11 +271,6 @@ void gcDoEntitySpawn::OnLocationChanged()
 
 // ---- Evaluation ----
 
-void gcDoEntitySpawn::BuildIndexedNodeName(cName& outName, const cName& node, const gcDesiredValue& index)
-{
-    outName = gcDoEntityCastRay::GetNodeName(node, index);
-}
-
 void gcDoEntitySpawn::AssignTemp(gcEntity* instance) const
 {
     gcEventStackData* const frame = gcEvent::GetCurStackData();
@@ -343,7 +337,7 @@ bool gcDoEntitySpawn::SpawnOnEntity(gcEntity* instance) const
     }
     instance->SetOriginator(parent);
     cName node;
-    BuildIndexedNodeName(node, m_OnFromNode, m_NodeIndex);
+    node = gcIndexedNodeName(m_OnFromNode, m_NodeIndex);
     instance->AttachToParent(parent, node, m_Activate);
     return true;
 }
@@ -355,7 +349,7 @@ bool gcDoEntitySpawn::SpawnFromEntity(gcEntity* instance) const
         return false;
     }
     cName node;
-    BuildIndexedNodeName(node, m_OnFromNode, m_NodeIndex);
+    node = gcIndexedNodeName(m_OnFromNode, m_NodeIndex);
     if (node.IsEmpty()) {
         if (const gcEntityTemplate* const own = instance->GetTemplate()) {
             node = own->GetSpawnFromNode();
@@ -385,7 +379,7 @@ bool gcDoEntitySpawn::FindTarget(const mVec3& from, const mVec3& sourceVelocity,
             return false;
         }
         cName node;
-        BuildIndexedNodeName(node, m_TargetNode, m_TargetNodeIndex);
+        node = gcIndexedNodeName(m_TargetNode, m_TargetNodeIndex);
         const eDynamicModel& model = target->GetModel();
         mOCS frame;
         model.GetSubObjectToWorld(node.IsEmpty() ? -1 : model.GetSubObjectIndex(node, 0), &frame);
@@ -523,7 +517,7 @@ void gcDoEntitySpawn::AppendLocationText(gcText& out) const
     case kFromEntity:
         out.Append(m_Location == kOnEntity ? "on " : "from ");
         m_OnFromEntity.GetText(out);
-        gcDoEntityCastRay::AppendNodeText(out, m_OnFromNode, m_NodeIndex);
+        gcAppendNodeText(out, m_OnFromNode, m_NodeIndex);
         return;
     }
 }
@@ -539,7 +533,7 @@ void gcDoEntitySpawn::AppendTargetText(gcText& out) const
             return;
         }
         m_TargetEntity.GetText(out);
-        gcDoEntityCastRay::AppendNodeText(out, m_TargetNode, m_TargetNodeIndex);
+        gcAppendNodeText(out, m_TargetNode, m_TargetNodeIndex);
         return;
     case kTargetPoint:
         out.Append(" to ");

@@ -1,12 +1,11 @@
 #include "gcKernel/action/gcDoParticleSpawn.h"
 
-#include "gcKernel/action/gcDoEntitySpawn.h"
-
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcNodeName.h"
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eGeomTemplate.h"
@@ -127,7 +126,7 @@ void gcDoParticleSpawn::OnLocationChanged()
 
 void gcDoParticleSpawn::BuildNodeName(cName& outName) const
 {
-    gcDoEntitySpawn::BuildIndexedNodeName(outName, m_FromNode, m_NodeIndex);
+    outName = gcIndexedNodeName(m_FromNode, m_NodeIndex);
 }
 
 mVec3 gcDoParticleSpawn::StreamDirection(float headingDegrees, float pitchDegrees)

@@ -31,7 +31,7 @@ const cEnum* gcValBipedControllerVariableDetail::cGetEnum(gcBipedVariable)
 const cFields& gcValBipedControllerVariable::Fields()
 {
     static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
     });
     return s_fields;
@@ -90,6 +90,6 @@ void gcValBipedControllerVariable::Set(float value)
 
 void gcValBipedControllerVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
+    m_Reference.GetText(out);
     out.AppendF(".BipedController[%s]", GetVariableName());
 }

@@ -60,7 +60,7 @@ const cEnum* gcValEntityControllerVariableDetail::cGetEnum(gcEntityVariable)
 const cFields& gcValEntityControllerVariable::Fields()
 {
     static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
     });
     return s_fields;
@@ -172,6 +172,6 @@ void gcValEntityControllerVariable::BindToNavMesh(gcEntity& entity, gcEntityCont
 
 void gcValEntityControllerVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
+    m_Reference.GetText(out);
     out.AppendF(".EntityController[%s]", GetVariableName());
 }

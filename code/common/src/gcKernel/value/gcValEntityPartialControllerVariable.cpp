@@ -15,7 +15,7 @@ const cEnum* gcValEntityPartialControllerVariableDetail::cGetEnum(gcPartialContr
 const cFields& gcValEntityPartialControllerVariable::Fields()
 {
     static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         ControllerField(),
         VariableField(),
     });

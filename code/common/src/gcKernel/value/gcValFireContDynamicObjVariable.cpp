@@ -21,7 +21,7 @@ const cEnum* gcValFireContDynamicObjVariableDetail::cGetEnum(gcFireContDynamicOb
 const cFields& gcValFireContDynamicObjVariable::Fields()
 {
     static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
     });
     return s_fields;
@@ -74,6 +74,6 @@ void gcValFireContDynamicObjVariable::Set(float value)
 
 void gcValFireContDynamicObjVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
+    m_Reference.GetText(out);
     out.AppendF(".FireContDynamicObj[%s]", GetVariableName());
 }

@@ -32,7 +32,7 @@ const cEnum* gcValFireContHumanVariableDetail::cGetEnum(EVar)
 const cFields& gcValFireContHumanVariable::Fields()
 {
     static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
     });
     return s_fields;
@@ -91,6 +91,6 @@ void gcValFireContHumanVariable::Set(float value)
 
 void gcValFireContHumanVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
+    m_Reference.GetText(out);
     out.AppendF(".FireContHuman[%s]", GetVariableName());
 }

@@ -21,7 +21,7 @@ const cEnum* gcValFlyingControllerVariableDetail::cGetEnum(gcFlyingVariable)
 const cFields& gcValFlyingControllerVariable::Fields()
 {
     static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
     });
     return s_fields;
@@ -40,6 +40,6 @@ float gcValFlyingControllerVariable::Evaluate() const
 
 void gcValFlyingControllerVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
+    m_Reference.GetText(out);
     out.AppendF(".FlyingController[%s]", GetVariableName());
 }

@@ -21,7 +21,7 @@ const cEnum* gcValLookAtControllerVariableDetail::cGetEnum(gcLookAtVariable)
 const cFields& gcValLookAtControllerVariable::Fields()
 {
     static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         ControllerField(),
         VariableField(),
     });

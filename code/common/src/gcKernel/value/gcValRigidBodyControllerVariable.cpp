@@ -29,7 +29,7 @@ const cFields& gcValRigidBodyControllerVariable::Fields()
 {
     using V = gcValRigidBodyControllerVariable;
     static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
-        EntityField(),
+        ReferenceField(),
         VariableField(),
         cField<&V::m_SubObjectName>(cPropertyKind_Name, "Sub Object Name", "").Since(2).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&V::NamesSubObject>();
@@ -124,7 +124,7 @@ void gcValRigidBodyControllerVariable::Set(float value)
 
 void gcValRigidBodyControllerVariable::GetText(gcText& out) const
 {
-    m_Entity.GetText(out);
+    m_Reference.GetText(out);
     const char* const name = GetVariableName();
     if (NamesSubObject()) {
         out.AppendF(".RigidBodyController.%s( %s )", name, m_SubObjectName.Get());

@@ -30,6 +30,13 @@ public:
     // enumeration resolves, the entity in that slot of the rule's entity.
     Object* Get(bool report) const;
     cBase* GetObjectA(bool report) const override { return Get(report); }
+    // Get, and null unless the entity is controlled on this machine.
+    Object* GetLocalOnly(bool report) const;
+
+    // The found entity's relationships and categories.
+    bool HasRelationship(const gcEnumEntryRef& pair, bool mustBeSet) const override;
+    bool HasCategory(const gcEnumEntryRef& entry) const override;
+    int GetRelationships(const cHandleT<gcEnumeration>& enumeration, int max, cObject** out) const override;
     // The relationship's text; else the rule's, then "[" the slot's text "]" when the slot
     // is set.
     void GetText(gcText& out) const override;

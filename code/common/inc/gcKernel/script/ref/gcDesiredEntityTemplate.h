@@ -24,6 +24,11 @@ public:
     // the relationship's or the rule's template.
     gcEntityTemplate* Get(bool report) const;
     cBase* GetObjectA(bool report) const override { return Get(report); }
+
+    // The found template's relationships and categories.
+    bool HasRelationship(const gcEnumEntryRef& pair, bool mustBeSet) const override;
+    bool HasCategory(const gcEnumEntryRef& entry) const override;
+    int GetRelationships(const cHandleT<gcEnumeration>& enumeration, int max, cObject** out) const override;
     // With "From Entity", its name and ".Template"; else the relationship's or the rule's text.
     void GetText(gcText& out) const override;
 

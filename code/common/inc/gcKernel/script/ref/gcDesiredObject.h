@@ -11,6 +11,7 @@
 //
 //     cField<&gcTableString::m_Table>().ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>()
 
+#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/ref/gcObjectRelationship.h"
 
 #include "cFoundation/object/cBasePtr.h"
@@ -33,6 +34,19 @@ public:
     // The class the reference expects.
     virtual const cType* GetDesiredType() const = 0;
 
+    // The relationship and category queries of the object found. Only entities and entity
+    // templates have relationships and categories: any other reference answers false, false
+    // and 0.
+    // With mustBeSet, whether the object holds an object in pair's slot; else whether it has
+    // pair's enumeration among its relationship sets.
+    virtual bool HasRelationship(const gcEnumEntryRef& /*pair*/, bool /*mustBeSet*/) const { return false; }
+    virtual bool HasCategory(const gcEnumEntryRef& /*entry*/) const { return false; }
+    // Up to max objects of enumeration's relationship set into out; the count written.
+    virtual int GetRelationships(const cHandleT<gcEnumeration>& /*enumeration*/, int /*max*/, cObject** /*out*/) const
+    {
+        return 0;
+    }
+
     // The expected class's friendly name, "( ", the text, " )".
     void GetName(gcText& out) const;
     using cReflected::GetName;
@@ -46,6 +60,16 @@ public:
 protected:
     cBasePtrT<gcObjectRelationship> m_Relationship {this}; // "Object Relationship"
 };
+
+// The answer of HasRelationship for an entity or entity template holder (false for none).
+template <class H>
+bool gcHasRelationshipIn(const H* holder, const gcEnumEntryRef& pair, bool mustBeSet)
+{
+    if (holder == nullptr || !holder->HasRelationshipSet(pair.handle)) {
+        return false;
+    }
+    return !mustBeSet || holder->GetRelationship(pair) != nullptr;
+}
 
 template <class R, unsigned int kFullSince>
 bool gcReadReference(R& reference, cReadBlock& block)

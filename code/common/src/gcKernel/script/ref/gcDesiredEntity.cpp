@@ -55,6 +55,29 @@ gcDesiredEntity::Object* gcDesiredEntity::Get(bool report) const
     return GetInSlot(entity, pair);
 }
 
+gcDesiredEntity::Object* gcDesiredEntity::GetLocalOnly(bool report) const
+{
+    Object* const entity = Get(report);
+    return entity != nullptr && entity->IsLocallyControlled() ? entity : nullptr;
+}
+
+bool gcDesiredEntity::HasRelationship(const gcEnumEntryRef& pair, bool mustBeSet) const
+{
+    return gcHasRelationshipIn(Get(true), pair, mustBeSet);
+}
+
+bool gcDesiredEntity::HasCategory(const gcEnumEntryRef& entry) const
+{
+    const Object* const entity = Get(true);
+    return entity != nullptr && entity->HasCategory(entry);
+}
+
+int gcDesiredEntity::GetRelationships(const cHandleT<gcEnumeration>& enumeration, int max, cObject** out) const
+{
+    const Object* const entity = Get(true);
+    return entity != nullptr ? entity->GetRelationships(enumeration, max, out) : 0;
+}
+
 void gcDesiredEntity::GetText(gcText& out) const
 {
     gcDesiredObjectT::GetText(out);

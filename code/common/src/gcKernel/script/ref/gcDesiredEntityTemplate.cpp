@@ -31,6 +31,24 @@ gcEntityTemplate* gcDesiredEntityTemplate::Get(bool report) const
     return gcDesiredObjectT::Get(report);
 }
 
+bool gcDesiredEntityTemplate::HasRelationship(const gcEnumEntryRef& pair, bool mustBeSet) const
+{
+    return gcHasRelationshipIn(Get(true), pair, mustBeSet);
+}
+
+bool gcDesiredEntityTemplate::HasCategory(const gcEnumEntryRef& entry) const
+{
+    const gcEntityTemplate* const entityTemplate = Get(true);
+    return entityTemplate != nullptr && entityTemplate->HasCategory(entry);
+}
+
+int gcDesiredEntityTemplate::GetRelationships(const cHandleT<gcEnumeration>& enumeration, int max,
+    cObject** out) const
+{
+    const gcEntityTemplate* const entityTemplate = Get(true);
+    return entityTemplate != nullptr ? entityTemplate->GetRelationships(enumeration, max, out) : 0;
+}
+
 void gcDesiredEntityTemplate::GetText(gcText& out) const
 {
     if (const gcDesiredObject* const fromEntity = m_FromEntity.Get()) {

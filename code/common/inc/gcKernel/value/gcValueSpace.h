@@ -1,0 +1,30 @@
+#pragma once
+
+// gcValueSpace: the rules the spatial script values share, on top of mAlgebra's angles
+// (mVec3::GetH and GetP: the heading, and the pitch of the clamped, not normalised, vector):
+// the roll of a frame, a vector's components in a frame, and the world frame of an
+// entity's named node. Main thread (a node's index operand is evaluated).
+
+#include "gcKernel/script/ref/gcDesiredValue.h"
+
+#include "cFoundation/text/cName.h"
+#include "mAlgebra/mOCS.h"
+#include "mAlgebra/mVec3.h"
+
+class gcEntity;
+
+namespace gcValueSpace {
+
+// The roll in degrees, unwrapped, of a frame with rows R0 (right), R1 (forward), R2 (up):
+// atan2(R2.x, R0.x) when R1 points within 0.00001 degrees of straight up or down, else
+// atan2(-R0.z, R2.z).
+float RollOf(const mBasis& frame);
+
+// (v·R0, v·R1, v·R2): v in the frame's own axes.
+mVec3 LocalComponents(const mVec3& v, const mBasis& frame);
+
+// The world frame of entity's node named node with index appended ("%s%i", when index holds
+// an expression); the model's own frame when the name is empty or the model lacks it.
+mOCS NodeFrame(const gcEntity& entity, const cName& node, const gcDesiredValue& index);
+
+} // namespace gcValueSpace

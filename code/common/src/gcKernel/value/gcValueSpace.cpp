@@ -1,0 +1,33 @@
+#include "gcKernel/value/gcValueSpace.h"
+
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/script/ref/gcNodeName.h"
+
+#include "eRuntime/model/eDynamicModel.h"
+#include "mAlgebra/mAngle.h"
+
+#include <cmath>
+
+float gcValueSpace::RollOf(const mBasis& frame)
+{
+    constexpr float kStraightUpTolerance = 0.00001f; // degrees
+    const mVec3& right = frame[0];
+    const mVec3& up = frame[2];
+    if (std::fabs(std::fabs(frame[1].GetP()) - 90.0f) <= kStraightUpTolerance) {
+        return mAngle::ToDegrees(mAngle::Atan2(up.x, right.x));
+    }
+    return mAngle::ToDegrees(mAngle::Atan2(-right.z, up.z));
+}
+
+mVec3 gcValueSpace::LocalComponents(const mVec3& v, const mBasis& frame)
+{
+    return mVec3(v.Dot(frame[0]), v.Dot(frame[1]), v.Dot(frame[2]));
+}
+
+mOCS gcValueSpace::NodeFrame(const gcEntity& entity, const cName& node, const gcDesiredValue& index)
+{
+    const eDynamicModel& model = entity.GetModel();
+    mOCS frame;
+    model.GetSubObjectToWorld(model.GetSubObjectIndex(gcIndexedNodeName(node, index), 0), &frame);
+    return frame;
+}
