@@ -60,7 +60,9 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoFireVolumeIgnite, gcDoFireMgrRegisterSurfaces, gcDoFireVolumeDisableSurfaces, gcValFireMgrVariable,
         gcDoPlay2dSound, gcDoPrecacheTextures, gcValFireContHumanVariable, gcValFireContExplodeableVariable,
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
-        gcDoEntityCastRay>();
+        gcDoEntityCastRay,
+        gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
+        gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp>();
     return s_samples;
 }
 
