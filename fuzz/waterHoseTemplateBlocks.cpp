@@ -1,9 +1,8 @@
 // Water hose and hose fog template blocks: the bytes as a file holding a water hose
-// template and then a hose fog template, each read twice (each read pre-warms an
-// instance), then an instance of each made, updated and asked for its spray. Bad versions,
-// counts and sprays that need more quads than a fog keeps must fail the read, no
-// pre-warmed instance may join the manager's table, and nothing may stay behind once the
-// objects are deleted.
+// template and then a hose fog template, each read twice (neither pre-warms an instance),
+// then an instance of each made, updated and asked for its spray. Bad versions, counts and
+// sprays that need more quads than a fog keeps must fail the read, no instance may be left
+// on the manager's table, and nothing may stay behind once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
 

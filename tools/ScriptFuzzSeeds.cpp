@@ -28,6 +28,14 @@
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoStateFunction.h"
 #include "gcKernel/action/gcDoStateParentHandler.h"
+#include "gcKernel/action/gcDoChangeState.h"
+#include "gcKernel/action/gcDoSetEventEnumParam.h"
+#include "gcKernel/action/gcDoSetEventObject.h"
+#include "gcKernel/action/gcDoSetEventObjectArray.h"
+#include "gcKernel/action/gcDoTableQuery.h"
+#include "gcKernel/action/gcDoTimerActivate.h"
+#include "gcKernel/value/gcValEnumerationEntry.h"
+#include "gcKernel/action/gcDoTriggerActivate.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -449,11 +457,68 @@ gcEvent* PhysicsVariableScript(cMemPool* pool)
     return event;
 }
 
+// The actions that steer the game's course and the running event's scratch, each in the
+// forms that store differently.
+gcEvent* GameFlowScript(cMemPool* pool)
+{
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcDoChangeState* const change = gcDoChangeState::New(pool, event);
+    change->SetForce(true);
+    change->GetNextTimer() = gcValNumber::Make(pool, 2.0f);
+    change->SetChild(0, gcValNumber::Make(pool, 1.0f));
+    change->SetOverrideParams(gcDesiredEventParams::New(pool, change));
+    event->GetExpressions().AddExpression(change);
+    gcDoTimerActivate* const restart = gcDoTimerActivate::New(pool, event);
+    restart->SetReset(true);
+    restart->GetTimer().SetHelper(gcDesiredTimerHelper(gcDesiredObjectHelper::kParticipant1));
+    event->GetExpressions().AddExpression(restart);
+    gcDoTimerActivate* const stop = gcDoTimerActivate::New(pool, event);
+    stop->SetActivate(false);
+    event->GetExpressions().AddExpression(stop);
+    gcDoTriggerActivate* const off = gcDoTriggerActivate::New(pool, event);
+    off->SetActivate(false);
+    off->GetTrigger().SetHelper(gcDesiredTriggerHelper(gcDesiredObjectHelper::kTempObject2));
+    event->GetExpressions().AddExpression(off);
+    gcDoSetEventEnumParam* const enumParam = gcDoSetEventEnumParam::New(pool, event);
+    enumParam->SetParam(gcEventStackData::kEnumParam2);
+    enumParam->GetEntry().GetOffset() = gcValNumber::Make(pool, 1.0f);
+    event->GetExpressions().AddExpression(enumParam);
+    gcDoSetEventObject* const object = gcDoSetEventObject::New(pool, event);
+    object->SetDestination(gcEventStackData::kTempObject5);
+    object->SetObject(gcDesiredTimer::New(pool, object));
+    event->GetExpressions().AddExpression(object);
+    gcDoSetEventObjectArray* const objects = gcDoSetEventObjectArray::New(pool, event);
+    objects->SetDestination(gcEventStackData::kTempObject2);
+    objects->GetObjects().SetSize(2);
+    objects->GetObjects().Set(0, gcDesiredTrigger::New(pool, objects));
+    objects->GetIndex() = gcValNumber::Make(pool, 1.0f);
+    event->GetExpressions().AddExpression(objects);
+    gcValEnumerationEntry* const entry = gcValEnumerationEntry::New(pool, nullptr);
+    entry->GetEntry().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kLast));
+    entry->GetEntry().GetOffset() = gcValNumber::Make(pool, -1.0f);
+    gcDoReturn* const giveEntry = gcDoReturn::New(pool, event);
+    giveEntry->SetChild(0, entry);
+    event->GetExpressions().AddExpression(giveEntry);
+    gcDoTableQuery* const query = gcDoTableQuery::New(pool, event);
+    query->SetSortKeyCount(2);
+    query->SetSortColumn(0, gcValNumber::Make(pool, 1.0f));
+    query->SetSortDirection(0, gcValNumber::Make(pool, -1.0f));
+    gcDoReturn* const keep = gcDoReturn::New(pool, nullptr);
+    keep->SetChild(0, gcValNumber::Make(pool, 1.0f));
+    query->GetPreSortFilter().GetExpressions().AddExpression(keep);
+    event->GetExpressions().AddExpression(query);
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("ScriptFuzzSeeds", 1u << 20, 0);
+    gcEvent* const gameFlow = GameFlowScript(&pool);
+    seeds.Write("gameFlow", WrittenFile([&](cFile& file) { gameFlow->Write(file); }));
+    delete gameFlow;
     gcEvent* const empty = gcEvent::New(&pool, nullptr);
     seeds.Write("empty", WrittenFile([&](cFile& file) { empty->Write(file); }));
     delete empty;

@@ -96,6 +96,14 @@
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoPlayerWarp.h"
+#include "gcKernel/action/gcDoChangeState.h"
+#include "gcKernel/action/gcDoSetEventEnumParam.h"
+#include "gcKernel/action/gcDoSetEventObject.h"
+#include "gcKernel/action/gcDoSetEventObjectArray.h"
+#include "gcKernel/action/gcDoTableQuery.h"
+#include "gcKernel/action/gcDoTimerActivate.h"
+#include "gcKernel/value/gcValEnumerationEntry.h"
+#include "gcKernel/action/gcDoTriggerActivate.h"
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
@@ -1498,6 +1506,105 @@ struct tSample<gcDoPlayerSetViewport> {
 template <>
 struct tSample<gcDoPlayerWarp> {
     static gcDoPlayerWarp* Make(cMemPool* pool) { return gcDoPlayerWarp::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcDoChangeState> {
+    static gcDoChangeState* Make(cMemPool* pool)
+    {
+        gcDoChangeState* const change = gcDoChangeState::New(pool, nullptr);
+        change->SetState(gcStateRef(tScriptData::Get().machine, cSubHandleT<gcState>(0x00010002u)));
+        change->SetForce(true);
+        change->GetNextTimer() = tConstant::Make(pool, 1.5f);
+        change->SetChild(2, tConstant::Make(pool, 3.0f));
+        return change;
+    }
+};
+
+template <>
+struct tSample<gcDoSetEventEnumParam> {
+    static gcDoSetEventEnumParam* Make(cMemPool* pool)
+    {
+        gcDoSetEventEnumParam* const set = gcDoSetEventEnumParam::New(pool, nullptr);
+        set->SetParam(gcEventStackData::kEnumParam2);
+        set->GetEntry().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kLast));
+        set->GetEntry().GetOffset() = tConstant::Make(pool, 1.0f);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoSetEventObject> {
+    static gcDoSetEventObject* Make(cMemPool* pool)
+    {
+        gcDoSetEventObject* const set = gcDoSetEventObject::New(pool, nullptr);
+        set->SetDestination(gcEventStackData::kTempObject4);
+        set->SetObject(tParticipantRef::Make(pool, 2));
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoSetEventObjectArray> {
+    static gcDoSetEventObjectArray* Make(cMemPool* pool)
+    {
+        gcDoSetEventObjectArray* const set = gcDoSetEventObjectArray::New(pool, nullptr);
+        set->SetDestination(gcEventStackData::kTempObject3);
+        set->GetObjects().SetSize(2);
+        set->GetObjects().Set(1, tParticipantRef::Make(pool, 1));
+        set->GetIndex() = tConstant::Make(pool, 1.0f);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcValEnumerationEntry> {
+    static gcValEnumerationEntry* Make(cMemPool* pool)
+    {
+        gcValEnumerationEntry* const entry = gcValEnumerationEntry::New(pool, nullptr);
+        entry->GetEntry().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kFirst));
+        entry->GetEntry().GetOffset() = tConstant::Make(pool, 2.0f);
+        return entry;
+    }
+};
+
+template <>
+struct tSample<gcDoTableQuery> {
+    static gcDoTableQuery* Make(cMemPool* pool)
+    {
+        gcDoTableQuery* const query = gcDoTableQuery::New(pool, nullptr);
+        query->SetSortKeyCount(2);
+        query->SetSortColumn(0, tConstant::Make(pool, 1.0f));
+        query->SetSortDirection(0, tConstant::Make(pool, -1.0f));
+        query->SetSortDirection(1, tConstant::Make(pool, 1.0f));
+        gcDoReturn* const verdict = gcDoReturn::New(pool, nullptr);
+        verdict->SetChild(0, tConstant::Make(pool, 0.0f));
+        query->GetSortCompare().GetExpressions().AddExpression(verdict);
+        return query;
+    }
+};
+
+template <>
+struct tSample<gcDoTimerActivate> {
+    static gcDoTimerActivate* Make(cMemPool* pool)
+    {
+        gcDoTimerActivate* const restart = gcDoTimerActivate::New(pool, nullptr);
+        restart->SetReset(true);
+        restart->GetTimer().SetHelper(gcDesiredTimerHelper(gcDesiredObjectHelper::kParticipant2));
+        return restart;
+    }
+};
+
+template <>
+struct tSample<gcDoTriggerActivate> {
+    static gcDoTriggerActivate* Make(cMemPool* pool)
+    {
+        gcDoTriggerActivate* const off = gcDoTriggerActivate::New(pool, nullptr);
+        off->SetActivate(false);
+        return off;
+    }
 };
 
 template <>

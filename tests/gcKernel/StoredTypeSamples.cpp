@@ -61,6 +61,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoPlay2dSound, gcDoPrecacheTextures, gcValFireContHumanVariable, gcValFireContExplodeableVariable,
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
+        gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
+        gcDoTriggerActivate, gcValEnumerationEntry,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp>();
     return s_samples;

@@ -7,6 +7,14 @@
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoChangeState.h"
+#include "gcKernel/action/gcDoSetEventEnumParam.h"
+#include "gcKernel/action/gcDoSetEventObject.h"
+#include "gcKernel/action/gcDoSetEventObjectArray.h"
+#include "gcKernel/action/gcDoTableQuery.h"
+#include "gcKernel/action/gcDoTimerActivate.h"
+#include "gcKernel/value/gcValEnumerationEntry.h"
+#include "gcKernel/action/gcDoTriggerActivate.h"
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
@@ -336,6 +344,14 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoDecalSpawn::Type(), 165, "gcDoDecalSpawn", "Decal Spawn", 107, false, 0},
         {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
         {gcDoEntityCastRay::Type(), 281, "gcDoEntityCastRay", "Entity Cast Ray", 107, false, 128},
+        {gcDoChangeState::Type(), 194, "gcDoChangeState", "Change State", 107, false, 0},
+        {gcDoSetEventEnumParam::Type(), 340, "gcDoSetEventEnumParam", "Set Event Enum Param", 107, false, 0},
+        {gcDoSetEventObject::Type(), 246, "gcDoSetEventObject", "Set Event Object", 107, false, 0},
+        {gcDoSetEventObjectArray::Type(), 509, "gcDoSetEventObjectArray", "Set Event Object Array", 107, false, 0},
+        {gcValEnumerationEntry::Type(), 341, "gcValEnumerationEntry", "Enumeration Entry", 108, false, 128},
+        {gcDoTableQuery::Type(), 538, "gcDoTableQuery", "Table Query", 107, false, 0},
+        {gcDoTimerActivate::Type(), 223, "gcDoTimerActivate", "Timer Activate", 107, false, 0},
+        {gcDoTriggerActivate::Type(), 251, "gcDoTriggerActivate", "Trigger Activate", 107, false, 0},
         {gcDoLoadMap::Type(), 178, "gcDoLoadMap", "Load Map", 107, false, 0},
         {gcDoLoadRegionSet::Type(), 180, "gcDoLoadRegionSet", "Load Region Set", 107, false, 0},
         {gcValGameSetting::Type(), 436, "gcValGameSetting", "Game Setting", 109, false, 128},

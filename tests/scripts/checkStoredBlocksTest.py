@@ -79,7 +79,6 @@ BASE = {
     "code/common/inc/tLib/tTabled.h": TABLE_HEADER,
     "code/pc/src/tLib/tStream_pc.cpp": PLATFORM_BLOCK,
     "scripts/stored-block-forms.txt": FORMS,
-    "scripts/stored-block-todo.txt": "# not yet migrated\n",
 }
 
 HAND = "code/common/src/tLib/tHand.cpp"
@@ -100,7 +99,6 @@ class CheckStoredBlocksTest(unittest.TestCase):
             return done.returncode, done.stdout
 
     def test_cases(self):
-        todo = "scripts/stored-block-todo.txt"
         forms = "scripts/stored-block-forms.txt"
         cases = [
             # (what, files changed from the base, exit code, text of each fault line)
@@ -110,17 +108,10 @@ class CheckStoredBlocksTest(unittest.TestCase):
               f"{HAND}:10: calls ReadBlock", f"{HAND}:13: defines Properties"]),
             ("definitions inside a class fail too", {"code/common/inc/tLib/tInline.h": INLINE_HEADER}, 1,
              ["tInline.h:4: defines Read", "tInline.h:8: defines VisitReferences"]),
-            ("a file on the todo list may hand-write", {HAND: HAND_WRITTEN, todo: f"# list\n{HAND}\n"}, 0, []),
-            ("a todo entry that hand-writes nothing fails", {todo: "code/common/src/tLib/tTabled.cpp\n"}, 1,
-             [f"{todo}:1: code/common/src/tLib/tTabled.cpp hand-writes no stored block any more"]),
-            ("a todo entry whose file is gone fails", {todo: f"\n{HAND}\n"}, 1,
-             [f"{todo}:2: {HAND} hand-writes no stored block any more"]),
             ("a form that hand-writes nothing fails", {"code/pc/src/tLib/tStream_pc.cpp": None}, 1,
              [f"{forms}:2: code/pc/src/tLib/tStream_pc.cpp hand-writes no stored block any more"]),
             ("a form without its why fails", {forms: "code/pc/src/tLib/tStream_pc.cpp\n"}, 1,
              [f"{forms}:1: a form reads `path: why`"]),
-            ("a form listed as not yet migrated too fails",
-             {todo: "code/pc/src/tLib/tStream_pc.cpp\n"}, 1, [f"{todo}: code/pc/src/tLib/tStream_pc.cpp is a form"]),
         ]
         for what, files, code, faults in cases:
             with self.subTest(what):

@@ -3,7 +3,7 @@
 // A small fire particle kind and its template (type ids 447 and 485, which no class of the
 // game uses) that spawn one particle record per update up to the template's count and
 // finish once told to. The template's block holds the count (bounded) after the shared fire
-// template block, then pre-warms, as every emitter kind does. Needs no test framework, so
+// template block, then pre-warms, as every emitter kind does, on the same field table. Needs no test framework, so
 // the fire particle fuzz target and the seed writer use it too.
 
 #include "eRuntime/particle/eFireParticleSys.h"
@@ -12,6 +12,7 @@
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <cstdint>
 
@@ -52,31 +53,39 @@ public:
     explicit tFireParticleSysTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     tFireParticleSysTemplate& operator=(const tFireParticleSysTemplate& source) = default;
 
-    void Write(cFile& file) const override
+    // Stores the count (0 to kMaxParticles), read aside and taken once in range, shown nowhere.
+    static const cFields& Fields();
+    // Pre-warms.
+    bool OnRead(unsigned int /*version*/)
     {
-        WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(maxParticles); });
-    }
-    // The base block, the count (0 to kMaxParticles), then pre-warming.
-    bool Read(cFile& file, cMemPool* pool) override
-    {
-        const bool read = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-            int32_t count = 0;
-            block.Read(count);
-            if (!IsCountInRange("particles", count, kMaxParticles)) {
-                return false;
-            }
-            maxParticles = count;
-            return true;
-        });
-        if (read) {
-            InitializeInstance();
-        }
-        return read;
+        InitializeInstance();
+        return true;
     }
     const cType* GetInstanceType() const override { return tFireParticleSys::Type(); }
 
     int32_t maxParticles = 8;
+
+private:
+    void WriteCount(cWriteBlock& block) const { block.Write(maxParticles); }
+    bool ReadCount(cReadBlock& block)
+    {
+        int32_t count = 0;
+        block.Read(count);
+        if (!IsCountInRange("particles", count, kMaxParticles)) {
+            return false;
+        }
+        maxParticles = count;
+        return true;
+    }
 };
+
+inline const cFields& tFireParticleSysTemplate::Fields()
+{
+    static const cFieldTable<1> s_fields("Test", eFireParticleSysTemplate::Properties(), {
+        cStoredForm<&tFireParticleSysTemplate::WriteCount, &tFireParticleSysTemplate::ReadCount>(),
+    });
+    return s_fields;
+}
 
 inline void tFireParticleSys::Reset(cMemPool* pool, bool full)
 {

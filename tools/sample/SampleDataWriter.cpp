@@ -20,6 +20,8 @@
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUITextControl.h"
 
+#include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/eSprite.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/io/cFile.h"
@@ -227,7 +229,12 @@ bool WriteSampleData(const char* folder)
     std::filesystem::create_directories(folder, error);
     cFileSystem::EnableBackups(false);
     cFile::SetDataDirectory(folder);
+    // Sizes, offsets and scales are authored for a 720-line screen, and a block stores a
+    // value set on another screen brought back to 720 lines: author on one.
+    const int screenHeight = eVideoPlatform::s_nBufferHeight;
+    eVideoPlatform::s_nBufferHeight = static_cast<int>(eSprite::kAuthoredHeight);
     const bool written = WriteConfiguration() && WriteGameAndMaps();
+    eVideoPlatform::s_nBufferHeight = screenHeight;
     gcConfiguration::Uninitialize();
     return written;
 }

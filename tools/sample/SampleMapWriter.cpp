@@ -23,6 +23,7 @@
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoTimerActivate.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
 #include "gcKernel/entity/controller/gcSurface.h"
@@ -505,7 +506,8 @@ bool SampleMapWriter::AddFireTimers()
 {
     gcTimer* const count = AddTimer(guid::kFlameCountTimer, "Flame Count", kCiFlameFrames);
     gcTimer* const hoseOn = AddTimer(guid::kHoseOnTimer, "Hose On", kCiHoseOnFrames);
-    gcTimer* const hoseOff = AddTimer(guid::kHoseOffTimer, "Hose Off", kCiHoseOffFrames);
+    // Started by "Hose On"'s completion, within that frame's update, which counts as its first.
+    gcTimer* const hoseOff = AddTimer(guid::kHoseOffTimer, "Hose Off", kCiHoseOffFrames - kCiHoseOnFrames + 1);
     gcVariable* const held = FindInGame<gcVariable>(gcGame::kVariables, guid::kHoseHeld);
     if (count == nullptr || hoseOn == nullptr || hoseOff == nullptr || held == nullptr || !AddCiPlayer() ||
         !AddAmbience()) {
@@ -524,6 +526,11 @@ bool SampleMapWriter::AddFireTimers()
     AddLog(count->GetOnCompleted(), kCiFlamesLogLine, FlameCount(m_pool));
     // The player's hose, held from the frame after the flames are counted until the fire is out.
     SetVariable(hoseOn->GetOnCompleted(), *held, 1.0f);
+    hoseOff->SetFlag(gcTimer::kFlag_InitiallyActive, false);
+    gcDoTimerActivate* const startHoseOff = gcDoTimerActivate::New(m_pool, &hoseOn->GetOnCompleted());
+    startHoseOff->SetReset(true);
+    startHoseOff->GetTimer().SetHelper(gcDesiredTimerHelper(cHandleT<gcTimer>(hoseOff)));
+    Append(hoseOn->GetOnCompleted(), startHoseOff);
     SetVariable(hoseOff->GetOnCompleted(), *held, 0.0f);
     return true;
 }

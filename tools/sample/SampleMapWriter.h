@@ -50,10 +50,10 @@ public:
     bool AddQuitTimer(int frames);
     // The CI map's fire, after the play scene: the player given to player 1 where its hose
     // hits kCiHoseAim (the viewport keeps its default camera), the ambience from the start,
-    // the heat that lights the patch as a full fire (kCiFireSeeds), and timers
-    // started with the map: one logs the flames after kCiFlameFrames, two hold the hose
-    // ("Hose Held") from kCiHoseOnFrames to kCiHoseOffFrames. False when a part cannot be
-    // made.
+    // the heat that lights the patch as a full fire (kCiFireSeeds), and timers: one started
+    // with the map logs the flames after kCiFlameFrames; two hold the hose ("Hose Held")
+    // from kCiHoseOnFrames, when "Hose On", started with the map, completes and starts "Hose
+    // Off", to kCiHoseOffFrames. False when a part cannot be made.
     bool AddFireTimers();
     // The CI map's: a timer, started with the map, that logs the crate entity's flames after
     // kCiFlameFrames. False when a part cannot be made.

@@ -6,7 +6,18 @@
 
 #include "support/FireParticleStandIn.h"
 
+#include "cFoundation/memory/cMemPool.h"
 #include "eRuntime/render/material/eParticleSystemMtl.h"
+
+#include <memory>
+
+// A template made in pool, as the loader makes the objects it reads: a template pre-warms
+// its instance in the pool that holds it, so the tests read templates made this way.
+template <class T>
+std::unique_ptr<T> NewInPool(cMemPool& pool)
+{
+    return std::unique_ptr<T>(T::New(&pool, nullptr));
+}
 
 class tParticleMtl : public eParticleSystemMtl {
 public:

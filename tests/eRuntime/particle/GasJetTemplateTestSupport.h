@@ -4,6 +4,8 @@
 // file a test writes, in a pool and data folder of the test's own; and the names of a template's
 // property groups.
 
+#include "FireParticleTestSupport.h"
+
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "support/DataFileTestSupport.h"
@@ -25,7 +27,8 @@ protected:
 
     TemporaryDataFolder folder;
     cDynamicMemPool pool {"GasJetTemplateTest", 1024 * 1024, 0};
-    Template read {nullptr};
+    std::unique_ptr<Template> readHeld = NewInPool<Template>(pool);
+    Template& read = *readHeld;
 };
 
 // The names of the groups from end (exclusive) down to group, outermost first.

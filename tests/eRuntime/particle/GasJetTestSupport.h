@@ -73,7 +73,8 @@ protected:
 
     cDynamicMemPool pool {"GasJetTest", 1024 * 1024, 0};
     tParticleMtl material;
-    Template settings {nullptr};
+    std::unique_ptr<Template> settingsHeld = NewInPool<Template>(pool);
+    Template& settings = *settingsHeld;
     System* system = nullptr;
     eCamera camera;
 };

@@ -337,7 +337,8 @@ TEST_F(eFireParticleSysFireDynObjTest, MidLifeStartPlacesThePrewarmedCloudAtTheF
     eFireParticleSysFireDynObjTemplate source(nullptr);
     source.SetEmitterSize(mVec3(1.0f, 2.0f, 0.5f));
     source.SetSpeedStart(1.0f);
-    eFireParticleSysFireDynObjTemplate read(nullptr);
+    const auto readHeld = NewInPool<eFireParticleSysFireDynObjTemplate>(pool);
+    eFireParticleSysFireDynObjTemplate& read = *readHeld;
     read.SetGUID(cGUID(0x677, 2));
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("flame.gt"), [&](cFile& file) { source.Write(file); },
@@ -368,7 +369,8 @@ TEST_F(eFireParticleSysFireDynObjTest, MidLifeStartPlacesThePrewarmedCloudAtTheF
 TEST_F(eFireParticleSysFireDynObjTest, WithoutRoomForItsRecordsAMidLifeStartKeepsNoParticle)
 {
     TemporaryDataFolder folder;
-    eFireParticleSysFireDynObjTemplate read(nullptr);
+    const auto readHeld = NewInPool<eFireParticleSysFireDynObjTemplate>(pool);
+    eFireParticleSysFireDynObjTemplate& read = *readHeld;
     read.SetGUID(cGUID(0x677, 3));
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("flame.gt"), [&](cFile& file) { eFireParticleSysFireDynObjTemplate(nullptr).Write(file); },

@@ -70,7 +70,8 @@ TEST_F(eFireParticleSysFireGroundTest, SpawnsLiveInLocalSpaceWithAHeading)
 TEST_F(eFireParticleSysFireGroundTest, MidLifeStartKeepsLocalPositions)
 {
     TemporaryDataFolder folder;
-    eFireParticleSysFireGroundTemplate read(nullptr);
+    const auto readHeld = NewInPool<eFireParticleSysFireGroundTemplate>(pool);
+    eFireParticleSysFireGroundTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("ground.gt"), [&](cFile& file) { fireTemplate.Write(file); },
         [&](cFile& file) { return read.Read(file, &pool); }));

@@ -1,5 +1,7 @@
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 
+#include "FireParticleTestSupport.h"
+
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/system/cRandom.h"
 #include "eRuntime/particle/eFireParticleSysFireDynObj.h"
@@ -114,8 +116,10 @@ TYPED_TEST(eFireParticleSysMgrSeedTest, PrewarmUsesTheTemplatesSeedAndClonesTake
 {
     const TemporaryDataFolder folder;
     const std::string path = folder.Path("flame.gt");
-    typename TestFixture::Template first {nullptr};
-    typename TestFixture::Template second {nullptr};
+    const auto firstHeld = NewInPool<typename TestFixture::Template>(this->pool);
+    typename TestFixture::Template& first = *firstHeld;
+    const auto secondHeld = NewInPool<typename TestFixture::Template>(this->pool);
+    typename TestFixture::Template& second = *secondHeld;
     const auto writeFlame = [&](cFile& file) { this->flame.Write(file); };
     ASSERT_TRUE(WriteThenReadInOuterBlock(path, writeFlame, [&](cFile& file) { return first.Read(file, &this->pool); }));
     ASSERT_TRUE(WriteThenReadInOuterBlock(path, writeFlame, [&](cFile& file) { return second.Read(file, &this->pool); }));

@@ -164,7 +164,9 @@ TEST_F(eFireParticleSysSmokeSimpleTemplateTest, StoredFormIsExactAndRoundTrips)
     }
     EXPECT_EQ(fields, expected);
 
-    eFireParticleSysSmokeSimpleTemplate read;
+    const auto readHeld = NewInPool<eFireParticleSysSmokeSimpleTemplate>(pool);
+
+    eFireParticleSysSmokeSimpleTemplate& read = *readHeld;
     ASSERT_TRUE(RoundTrip(source, &read));
     EXPECT_EQ(FieldsOf(read), FieldsOf(source));
     ASSERT_NE(read.GetInstance(), nullptr);
@@ -177,7 +179,8 @@ TEST_F(eFireParticleSysSmokeSimpleTemplateTest, StoredFormIsExactAndRoundTrips)
 TEST_F(eFireParticleSysSmokeSimpleTemplateTest, BadBlocksAndCountsFailTheReadWithoutAnInstance)
 {
     const LogCapture log;
-    eFireParticleSysSmokeSimpleTemplate read;
+    const auto readHeld = NewInPool<eFireParticleSysSmokeSimpleTemplate>(pool);
+    eFireParticleSysSmokeSimpleTemplate& read = *readHeld;
     EXPECT_FALSE(WriteThenReadInOuterBlock(
         folder.Path("v2.gt"),
         [&](cFile& file) {
@@ -213,7 +216,8 @@ TEST_F(eFireParticleSysSmokeSimpleTemplateTest, CopiesTakeSettingsButNotTheInsta
 {
     eFireParticleSysSmokeSimpleTemplate source;
     SetDistinct(&source);
-    eFireParticleSysSmokeSimpleTemplate prewarmed;
+    const auto prewarmedHeld = NewInPool<eFireParticleSysSmokeSimpleTemplate>(pool);
+    eFireParticleSysSmokeSimpleTemplate& prewarmed = *prewarmedHeld;
     ASSERT_TRUE(RoundTrip(source, &prewarmed));
     eFireParticleSysSmokeSimpleTemplate copied;
     copied = prewarmed;

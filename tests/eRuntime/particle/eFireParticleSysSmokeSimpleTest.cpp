@@ -306,7 +306,8 @@ TEST_F(eFireParticleSysSmokeSimpleTest, SquaresRollByTheirRateAndFactor)
 TEST_F(eFireParticleSysSmokeSimpleTest, MidLifeStartKeepsThePrewarmedColumnUprightAtTheFrame)
 {
     TemporaryDataFolder folder;
-    eFireParticleSysSmokeSimpleTemplate read;
+    const auto readHeld = NewInPool<eFireParticleSysSmokeSimpleTemplate>(pool);
+    eFireParticleSysSmokeSimpleTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("smoke.gt"), [&](cFile& file) { smoke.Write(file); },
         [&](cFile& file) { return read.Read(file, &pool); }));
@@ -341,7 +342,8 @@ TEST_F(eFireParticleSysSmokeSimpleTest, WithoutRoomForItsRecordsAMidLifeStartKee
 {
     smoke.SetBirthRate(200); // room for 200, far more than the small pool holds
     TemporaryDataFolder folder;
-    eFireParticleSysSmokeSimpleTemplate read;
+    const auto readHeld = NewInPool<eFireParticleSysSmokeSimpleTemplate>(pool);
+    eFireParticleSysSmokeSimpleTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("smoke.gt"), [&](cFile& file) { smoke.Write(file); },
         [&](cFile& file) { return read.Read(file, &pool); }));

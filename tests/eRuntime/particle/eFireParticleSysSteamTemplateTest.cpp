@@ -3,6 +3,8 @@
 
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 
+#include "FireParticleTestSupport.h"
+
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
@@ -41,7 +43,8 @@ TEST_F(eFireParticleSysSteamTemplateTest, StoredFormRoundTripsAndThePrewarmedPuf
     source.SetSizeEnd(4.5f);
     source.SetSpeed(-2.5f);
     {
-        eFireParticleSysSteamTemplate read(nullptr);
+        const auto readHeld = NewInPool<eFireParticleSysSteamTemplate>(pool);
+        eFireParticleSysSteamTemplate& read = *readHeld;
         for (int round = 0; round < 2; ++round) {
             ASSERT_TRUE(RoundTrip(source, &read));
             EXPECT_EQ(read.GetEmitterSize(), source.GetEmitterSize());
@@ -63,7 +66,8 @@ TEST_F(eFireParticleSysSteamTemplateTest, OtherVersionsAreSkippedWithoutAPuff)
 {
     const LogCapture log;
     for (const unsigned int version : {0u, 2u}) {
-        eFireParticleSysSteamTemplate read(nullptr);
+        const auto readHeld = NewInPool<eFireParticleSysSteamTemplate>(pool);
+        eFireParticleSysSteamTemplate& read = *readHeld;
         EXPECT_FALSE(WriteThenReadInOuterBlock(
             folder.Path("other.gt"),
             [&](cFile& file) {

@@ -1,5 +1,7 @@
 #include "eRuntime/particle/eFireParticleSysSteam.h"
 
+#include "FireParticleTestSupport.h"
+
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
@@ -26,7 +28,8 @@ TEST(eFireParticleSysSteamThreadTest, PuffsPrewarmedOnTheLoaderAndMadeOnTheMainT
     std::atomic<bool> loaded {false};
     std::thread loader([&] {
         cDynamicMemPool loadPool {"eFireParticleSysSteamThreadTest load", 1024 * 1024, 0};
-        eFireParticleSysSteamTemplate read(nullptr);
+        const auto readHeld = NewInPool<eFireParticleSysSteamTemplate>(loadPool);
+        eFireParticleSysSteamTemplate& read = *readHeld;
         for (int i = 0; i < 50; ++i) {
             cFile file;
             EXPECT_TRUE(file.Open(path.c_str()) && read.Read(file, &loadPool));

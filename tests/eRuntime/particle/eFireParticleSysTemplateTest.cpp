@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 
 namespace {
 
@@ -63,7 +65,8 @@ TEST_F(eFireParticleSysTemplateTest, StoredFormRoundTrips)
         source.SetNearFadeDist1(c.near1);
         source.SetFarFadeDist(c.far);
         source.SetMaterial(c.withMaterial ? cHandleT<eParticleSystemMtl>(&material) : cHandleT<eParticleSystemMtl>());
-        tFireParticleSysTemplate read;
+        const auto readHeld = NewInPool<tFireParticleSysTemplate>(pool);
+        tFireParticleSysTemplate& read = *readHeld;
         ASSERT_TRUE(RoundTrip(source, &read));
         EXPECT_EQ(read.GetNearFadeDist0(), c.near0);
         EXPECT_EQ(read.GetNearFadeDist1(), c.near1);
@@ -78,7 +81,8 @@ TEST_F(eFireParticleSysTemplateTest, StoredFormRoundTrips)
 TEST_F(eFireParticleSysTemplateTest, BadBlocksAndCountsFailTheReadWithoutAnInstance)
 {
     const LogCapture log;
-    tFireParticleSysTemplate read;
+    const auto readHeld = NewInPool<tFireParticleSysTemplate>(pool);
+    tFireParticleSysTemplate& read = *readHeld;
     EXPECT_FALSE(WriteThenReadInOuterBlock(
         folder.Path("v2.gt"),
         [&](cFile& file) {
@@ -108,7 +112,8 @@ TEST_F(eFireParticleSysTemplateTest, PrewarmingKeepsTheInstanceOffTheManagersTab
 {
     const int before = g_FireParticleSysMgr.GetCount();
     tFireParticleSysTemplate source;
-    tFireParticleSysTemplate read;
+    const auto readHeld = NewInPool<tFireParticleSysTemplate>(pool);
+    tFireParticleSysTemplate& read = *readHeld;
     ASSERT_TRUE(RoundTrip(source, &read));
     const auto* first = static_cast<const tFireParticleSys*>(read.GetInstance());
     ASSERT_NE(first, nullptr);
@@ -124,17 +129,35 @@ TEST_F(eFireParticleSysTemplateTest, PrewarmingKeepsTheInstanceOffTheManagersTab
     EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before);
 }
 
+// The instance goes into the pool that holds the template, whatever pool its read is
+// handed: a template whose pool is full pre-warms nothing, and says so.
 TEST_F(eFireParticleSysTemplateTest, APoolWithoutRoomLeavesNoInstance)
 {
-    cDynamicMemPool empty {"eFireParticleSysTemplateTest empty", 0, 0};
+    cDynamicMemPool tight {"eFireParticleSysTemplateTest tight", 4 * 1024, 0};
+    const auto readHeld = NewInPool<tFireParticleSysTemplate>(tight);
+    ASSERT_NE(readHeld, nullptr);
+    std::vector<void*> filler;
+    {
+        const LogCapture refusals;
+        constexpr int kMostFillers = 1024; // 4 KiB in 16-byte pieces
+        while (filler.size() < kMostFillers) {
+            void* const piece = tight.GetAllocator()->Malloc(16, 16, __FILE__, __LINE__);
+            if (piece == nullptr) {
+                break;
+            }
+            filler.push_back(piece);
+        }
+    }
     tFireParticleSysTemplate source;
-    tFireParticleSysTemplate read;
     const LogCapture log;
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("tiny.gt"), [&](cFile& file) { source.Write(file); },
-        [&](cFile& file) { return read.Read(file, &empty); }));
-    EXPECT_EQ(read.GetInstance(), nullptr);
+        [&](cFile& file) { return readHeld->Read(file, &pool); }));
+    EXPECT_EQ(readHeld->GetInstance(), nullptr);
     EXPECT_TRUE(log.Contains("no pre-warmed instance"));
+    for (void* const piece : filler) {
+        tight.GetAllocator()->Free(piece);
+    }
 }
 
 // A copy takes the settings of a template of its own kind, never its pre-warmed instance.
@@ -144,7 +167,8 @@ TEST_F(eFireParticleSysTemplateTest, CopiesTakeSettingsButNotTheInstance)
     source.SetFarFadeDist(12.0f);
     source.SetMaterial(cHandleT<eParticleSystemMtl>(&material));
     source.maxParticles = 3;
-    tFireParticleSysTemplate prewarmedSource;
+    const auto prewarmedSourceHeld = NewInPool<tFireParticleSysTemplate>(pool);
+    tFireParticleSysTemplate& prewarmedSource = *prewarmedSourceHeld;
     ASSERT_TRUE(RoundTrip(source, &prewarmedSource));
     ASSERT_NE(prewarmedSource.GetInstance(), nullptr);
 

@@ -69,7 +69,8 @@ protected:
 
     cDynamicMemPool pool {"eFireParticleSysTest", 1024 * 1024, 0};
     tParticleMtl material;
-    tFireParticleSysTemplate fireTemplate;
+    std::unique_ptr<tFireParticleSysTemplate> fireTemplateHeld = NewInPool<tFireParticleSysTemplate>(pool);
+    tFireParticleSysTemplate& fireTemplate = *fireTemplateHeld;
     tFireParticleSys* system = nullptr;
     eCamera camera;
 };

@@ -37,7 +37,8 @@ TEST(eFireParticleSysThreadTest, PrewarmingOnTheLoaderLeavesTheTableToTheMainThr
     std::atomic<int> listedPrewarms {0};
     std::thread loader([&] {
         cDynamicMemPool loadPool {"eFireParticleSysThreadTest load", 1024 * 1024, 0};
-        tFireParticleSysTemplate read;
+        const auto readHeld = NewInPool<tFireParticleSysTemplate>(loadPool);
+        tFireParticleSysTemplate& read = *readHeld;
         for (int i = 0; i < 50; ++i) {
             cFile file;
             if (file.Open(path.c_str()) && read.Read(file, &loadPool) &&
@@ -90,7 +91,8 @@ TEST(eFireParticleSysThreadTest, PrewarmingOnTheLoaderLeavesTheMainSeedsAsTheyWe
     std::atomic<bool> started {false};
     std::thread loader([&] {
         cDynamicMemPool loadPool {"eFireParticleSysThreadTest seeds load", 1024 * 1024, 0};
-        tFireParticleSysTemplate read;
+        const auto readHeld = NewInPool<tFireParticleSysTemplate>(loadPool);
+        tFireParticleSysTemplate& read = *readHeld;
         for (int i = 0; i < 30; ++i) {
             cFile file;
             EXPECT_TRUE(file.Open(path.c_str()) && read.Read(file, &loadPool));

@@ -128,10 +128,11 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, EveryVersionReadsWhatItHolds)
 {
     FogTemplate source;
     SetFogFields(&source, kFogShaped);
-    FogTemplate read;
+    const auto readHeld = NewInPool<FogTemplate>(pool);
+    FogTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
     EXPECT_EQ(FogFieldsOf(read), kFogShaped);
-    EXPECT_NE(read.GetInstance(), nullptr) << "pre-warmed";
+    EXPECT_EQ(read.GetInstance(), nullptr) << "a fog template is not pre-warmed";
 
     // Stored fields each version adds, in stored-order indexes (11 is Use Random Rotation).
     const std::vector<std::vector<int>> added = {{0, 1, 2, 3, 4}, {5}, {6}, {7}, {8, 9, 11}, {10}};
@@ -167,7 +168,8 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, TooManyQuadsOrAnotherVersionCha
     FogTemplate source;
     source.SetDensityStart(5.0f);
     source.SetDensityEnd(5.0f); // 50 quads over 10 m
-    FogTemplate read;
+    const auto readHeld = NewInPool<FogTemplate>(pool);
+    FogTemplate& read = *readHeld;
     EXPECT_FALSE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
     EXPECT_EQ(FogFieldsOf(read), kFogDefaults);
     EXPECT_EQ(read.GetInstance(), nullptr);

@@ -80,10 +80,11 @@ TEST_F(eFireParticleSysWaterHoseTemplateTest, StoredFormsOfBothVersionsRead)
 {
     HoseTemplate source;
     SetHoseFields(&source, kHoseShaped);
-    HoseTemplate read;
+    const auto readHeld = NewInPool<HoseTemplate>(pool);
+    HoseTemplate& read = *readHeld;
     ASSERT_TRUE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
     EXPECT_EQ(HoseFieldsOf(read), kHoseShaped);
-    EXPECT_NE(read.GetInstance(), nullptr) << "pre-warmed";
+    EXPECT_EQ(read.GetInstance(), nullptr) << "a hose template is not pre-warmed";
 
     HoseTemplate old;
     ASSERT_TRUE(WriteThenRead(
@@ -107,14 +108,17 @@ TEST_F(eFireParticleSysWaterHoseTemplateTest, BadBlocksAndCountsChangeNothing)
         HoseTemplate source;
         SetHoseFields(&source, kHoseShaped);
         source.SetCount(count);
-        HoseTemplate read;
+        const auto readHeld = NewInPool<HoseTemplate>(pool);
+        HoseTemplate& read = *readHeld;
         EXPECT_FALSE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read)) << count;
         EXPECT_EQ(HoseFieldsOf(read), kHoseDefaults);
         EXPECT_EQ(read.GetInstance(), nullptr);
     }
     EXPECT_TRUE(log.Contains("quads, not 0 to 50"));
 
-    HoseTemplate read;
+    const auto readHeld = NewInPool<HoseTemplate>(pool);
+
+    HoseTemplate& read = *readHeld;
     EXPECT_FALSE(WriteThenRead(
         [&](cFile& file) {
             cWriteBlock block(file, 3);

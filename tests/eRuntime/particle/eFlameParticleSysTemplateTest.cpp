@@ -184,7 +184,8 @@ TEST_F(eFlameParticleSysTemplateTest, BothKindsRoundTripAndPrewarm)
 {
     eFireParticleSysFireDynObjTemplate dynObj(nullptr);
     SetDistinctFields(&dynObj);
-    eFireParticleSysFireDynObjTemplate dynObjRead(nullptr);
+    const auto dynObjReadHeld = NewInPool<eFireParticleSysFireDynObjTemplate>(pool);
+    eFireParticleSysFireDynObjTemplate& dynObjRead = *dynObjReadHeld;
     ASSERT_TRUE(RoundTrip(dynObj, &dynObjRead));
     ExpectSameFields(dynObj, dynObjRead);
     ASSERT_NE(dynObjRead.GetInstance(), nullptr);
@@ -194,7 +195,8 @@ TEST_F(eFlameParticleSysTemplateTest, BothKindsRoundTripAndPrewarm)
     eFireParticleSysFireGroundTemplate ground(nullptr);
     SetDistinctFields(&ground);
     ground.SetFarFadeDist(77.0f);
-    eFireParticleSysFireGroundTemplate groundRead(nullptr);
+    const auto groundReadHeld = NewInPool<eFireParticleSysFireGroundTemplate>(pool);
+    eFireParticleSysFireGroundTemplate& groundRead = *groundReadHeld;
     ASSERT_TRUE(RoundTrip(ground, &groundRead));
     ExpectSameFields(ground, groundRead);
     EXPECT_EQ(groundRead.GetFarFadeDist(), 77.0f);
@@ -227,7 +229,8 @@ TEST_F(eFlameParticleSysTemplateTest, CountsOutOfRangeFailTheReadAndKeepTheField
         eFireParticleSysFireDynObjTemplate source(nullptr);
         SetDistinctFields(&source);
         c.spoil(&source);
-        eFireParticleSysFireDynObjTemplate read(nullptr);
+        const auto readHeld = NewInPool<eFireParticleSysFireDynObjTemplate>(pool);
+        eFireParticleSysFireDynObjTemplate& read = *readHeld;
         EXPECT_FALSE(RoundTrip(source, &read));
         ExpectSameFields(read, eFireParticleSysFireDynObjTemplate(nullptr));
         EXPECT_EQ(read.GetInstance(), nullptr);
@@ -237,7 +240,8 @@ TEST_F(eFlameParticleSysTemplateTest, CountsOutOfRangeFailTheReadAndKeepTheField
 
 TEST_F(eFlameParticleSysTemplateTest, AnotherVersionIsSkippedAndFails)
 {
-    eFireParticleSysFireGroundTemplate read(nullptr);
+    const auto readHeld = NewInPool<eFireParticleSysFireGroundTemplate>(pool);
+    eFireParticleSysFireGroundTemplate& read = *readHeld;
     EXPECT_FALSE(WriteThenReadInOuterBlock(
         folder.Path("v2.gt"),
         [&](cFile& file) {

@@ -236,8 +236,17 @@ TEST_F(eFontTest, StoredFormRoundTripsAndScalesWithTheOutputHeight)
     m_font->GetKernTable()[5].yOffset = -3;
     m_font->GetKernTable()[5].c = -2;
     const OutputHeight height(1080);
-    ASSERT_TRUE(ReadBack([&](cFile& file) { m_font->Write(file); }));
-    EXPECT_EQ(m_read->GetScale(), 1.5f) << "stored 1 at 1080 lines";
+    ASSERT_TRUE(ReadBack([&](cFile& file) {
+        const OutputHeight authored(720);
+        m_font->Write(file);
+    }));
+    EXPECT_EQ(m_read->GetScale(), 1.5f) << "stored 1 at 720 lines, read at 1080";
+    // Saved on the 1080-line screen, it stores the scale it read, not the scaled one.
+    eFont* const again = eFont::New(&m_pool, nullptr);
+    ASSERT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("again.fnt"), [&](cFile& file) { m_read->Write(file); },
+                                          [&](cFile& file) { return again->Read(file, &m_pool); }));
+    EXPECT_EQ(again->GetScale(), 1.5f);
+    delete again;
     EXPECT_TRUE(m_read->GetFlag(2));
     EXPECT_TRUE(m_read->GetFlag(4));
     EXPECT_FALSE(m_read->GetFlag(1));

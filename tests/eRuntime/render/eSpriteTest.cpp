@@ -198,7 +198,7 @@ TEST_F(eSpriteTest, TextureCornersInPixelsFollowTheTexture)
 
 TEST_F(eSpriteTest, StoredFormIsExactAndSizesFollowTheOutputHeight)
 {
-    const BufferHeight height(1080);
+    const BufferHeight height(720); // authored at 720 lines
     m_sprite->SetOrientation(eSprite::kRotateClockwise);
     m_sprite->SetSize(mVec2(64.0f, 32.0f));
     m_sprite->SetMaterial(m_material);
@@ -210,7 +210,11 @@ TEST_F(eSpriteTest, StoredFormIsExactAndSizesFollowTheOutputHeight)
     });
     EXPECT_EQ(written, expected);
 
-    ASSERT_TRUE(ReadBack());
+    ASSERT_TRUE(WriteThenRead([&](cFile& file) { m_sprite->Write(file); },
+                              [&](cFile& file) {
+                                  eVideoPlatform::s_nBufferHeight = 1080;
+                                  return m_read->Read(file, nullptr);
+                              }));
     EXPECT_EQ(m_read->GetOrientation(), eSprite::kRotateClockwise);
     EXPECT_EQ(m_read->GetMaterial().Get(), m_material);
     EXPECT_EQ(m_read->GetNormalizedTexCoord1(), mVec2(0.25f, 0.5f));
@@ -219,6 +223,22 @@ TEST_F(eSpriteTest, StoredFormIsExactAndSizesFollowTheOutputHeight)
     EXPECT_EQ(m_read->GetStoredHotspot(), mVec2(4.0f, 2.0f));
     EXPECT_EQ(m_read->GetSize(), mVec2(96.0f, 48.0f));
     EXPECT_EQ(m_read->GetHotspot(), mVec2(6.0f, 3.0f));
+
+    // Saved on the 1080-line screen, it stores what it read, not its scaled sizes; a size
+    // edited there is stored brought back to 720 lines.
+    eSprite* const again = eSprite::New(&m_pool, nullptr);
+    const auto readAgain = [&] {
+        return WriteThenRead([&](cFile& file) { m_read->Write(file); },
+                             [&](cFile& file) { return again->Read(file, nullptr); });
+    };
+    ASSERT_TRUE(readAgain());
+    EXPECT_EQ(again->GetStoredSize(), mVec2(64.0f, 32.0f));
+    EXPECT_EQ(again->GetStoredHotspot(), mVec2(4.0f, 2.0f));
+    m_read->SetSize(mVec2(120.0f, 48.0f));
+    ASSERT_TRUE(readAgain());
+    EXPECT_EQ(again->GetStoredSize(), mVec2(80.0f, 32.0f));
+    EXPECT_EQ(again->GetSize(), mVec2(120.0f, 48.0f));
+    delete again;
 
     eVideoPlatform::s_nBufferHeight = 720;
     eVideoPlatform::OnResChange();

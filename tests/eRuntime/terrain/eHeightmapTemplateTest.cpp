@@ -216,7 +216,9 @@ TEST_F(eHeightmapTemplateTest, AWrittenTemplateReadsBackAndRebuildsFromItsFile)
 }
 
 // Sizes and tile counts come from the file: the tiles are indexed by them and the vertex
-// data made for them, so any that do not agree fail the read.
+// data made for them, so any that do not agree fail the read. A template whose tiles were
+// never built (a new one, or one whose size was chosen before its height file, its tiles a
+// side still the old size's) stores none and gets them, for its size, from its height file.
 TEST_F(eHeightmapTemplateTest, SizesAndCountsThatDisagreeFailTheRead)
 {
     m_scene.WriteHeightFile("flat", 65, [](int, int) { return 0.0f; });
@@ -237,6 +239,9 @@ TEST_F(eHeightmapTemplateTest, SizesAndCountsThatDisagreeFailTheRead)
         {"version 7", 7, 17, 4, 16, -1, false},
         {"size 18", 6, 18, 4, 16, -1, false},
         {"tiles not of the size", 6, 17, 16, 256, -1, false},
+        {"no tiles stored", 6, 17, 4, 0, -1, true},
+        {"no tiles stored, tiles a side of another size", 6, 17, 16, 0, -1, true},
+        {"no tiles stored, tiles a side of no size", 6, 17, 5, 0, -1, false},
         {"fewer tiles", 6, 17, 4, 15, -1, false},
         {"more tiles", 6, 17, 4, 17, -1, false},
         {"negative tiles", 6, 17, 4, -1, -1, false},
@@ -254,11 +259,12 @@ TEST_F(eHeightmapTemplateTest, SizesAndCountsThatDisagreeFailTheRead)
             },
             [&](cFile& file) { return read->Read(file, &m_scene.pool); });
         EXPECT_EQ(ok, c.reads);
-        EXPECT_EQ(read->GetNumTiles(), c.reads ? c.tilesPerSide * c.tilesPerSide : 0);
+        const int tiles = (c.size - 1) / 4 * ((c.size - 1) / 4);
+        EXPECT_EQ(read->GetNumTiles(), c.reads ? tiles : 0);
         EXPECT_EQ(read->GetVertexData() != nullptr, c.reads);
         // Every template read has a shape with a height for each vertex, from the file.
         const eHeightmapShape* const shape = read->GetCollisionShape();
-        EXPECT_EQ(shape != nullptr ? shape->GetHeights().GetSize() : 0, c.reads ? c.tileCount * 25 : 0);
+        EXPECT_EQ(shape != nullptr ? shape->GetHeights().GetSize() : 0, c.reads ? tiles * 25 : 0);
         if (c.reads && shape != nullptr) {
             EXPECT_FLOAT_EQ(shape->GetHeights()[0], 0.0f);
         }

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -507,6 +508,38 @@ TEST_F(gcDoEntityCastRayMapTest, TheIgnoreListKeepsFourEntitiesAndTheCastSkipsSo
     action->SetHitSoftSurfaces(true);
     Run(*action);
     EXPECT_FALSE(walk.ignoreSoft);
+}
+
+TEST_F(gcDoEntityCastRayTest, TheVisitTakesTheMembersInTheirOrderAndEachIgnoredEntityOnce)
+{
+    EntityCastRay* const action = Make();
+    const auto value = [&](gcDesiredValue& slot) -> cBase* {
+        slot = Number(1.0f);
+        return slot.Get();
+    };
+    auto* const target = gcDesiredEntity::New(scope.Pool(), action);
+    auto* const overrides = gcDesiredEventParams::New(scope.Pool(), action);
+    action->SetTargetObject(target);
+    action->SetOverrideParams(overrides);
+    gcEntity* const ignored[] = {MakeEntity("One"), MakeEntity("Two")};
+    action->GetIgnoreEntities().SetSize(3, gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+    action->GetIgnoreEntities()[0] = gcDesiredEntityHelper(cHandle(ignored[0]));
+    action->GetIgnoreEntities()[2] = gcDesiredEntityHelper(cHandle(ignored[1]));
+    const std::vector<cBase*> expected = {&action->GetOnCollide(), &action->GetEntity(), &action->GetCamera(),
+        value(action->GetDistance()), value(action->GetHeadingOffset()), value(action->GetPitchOffset()), target,
+        overrides, ignored[0], ignored[1], value(action->GetFromOffset(0)), value(action->GetFromOffset(1)),
+        value(action->GetFromOffset(2)), value(action->GetToOffset(0)), value(action->GetToOffset(1)),
+        value(action->GetToOffset(2)), &action->GetSurfaceParameter(), value(action->GetFromNodeIndex()),
+        value(action->GetTargetNodeIndex()), value(action->GetSphereRadius()), value(action->GetNumSlides())};
+
+    std::vector<cBase*> visited;
+    action->VisitReferences(0, nullptr, [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    }, &visited, 0);
+    std::erase_if(visited, [&](cBase* object) { // what the members' objects visit in turn
+        return std::find(expected.begin(), expected.end(), object) == expected.end();
+    });
+    EXPECT_EQ(visited, expected);
 }
 
 TEST_F(gcDoEntityCastRayMapTest, TheTouchedSurfaceRunsFirstAndBothSeeTheSurfaceParameter)

@@ -220,7 +220,8 @@ TEST_F(gcFlameTest, ItsFireParticleSystemsStartInMidLifeAndFadeWithIt)
 {
     g_FireParticleSysMgr.Create(64 * 1024);
     TemporaryDataFolder folder;
-    tFireParticleSysTemplate particles; // read back, so that it pre-warms
+    const auto particlesHeld = NewInPool<tFireParticleSysTemplate>(m_pool);
+    tFireParticleSysTemplate& particles = *particlesHeld; // read back, so that it pre-warms
     particles.maxParticles = 4;
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("fire.gt"), [&](cFile& file) { particles.Write(file); },

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -242,6 +244,29 @@ TEST_F(GameTest, TheGameIsTheOneInstanceWithItsNameAndGUID)
     EXPECT_EQ(gcGame::GetGamePool().GetFactory(), &game);
     delete &game;
     EXPECT_EQ(gcGame::Get(), nullptr);
+}
+
+// After the factory's walk the visit takes the events in the object's order (not the
+// file's), and the settings last.
+TEST_F(GameTest, TheVisitTakesTheEventsInTheirOrderAndTheSettingsLast)
+{
+    gcGame& game = NewGame();
+    std::vector<cBase*> expected;
+    for (int i = 0; i < gcGame::kNumEvents; ++i) {
+        expected.push_back(&game.GetEvent(static_cast<gcGame::gcEvents>(i)));
+    }
+    expected.push_back(&game.GetSettings());
+    std::vector<cBase*> visited;
+    game.VisitReferences(0, nullptr, [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    }, &visited, 0);
+    std::vector<cBase*> own;
+    for (cBase* object : visited) {
+        if (std::find(expected.begin(), expected.end(), object) != expected.end()) {
+            own.push_back(object);
+        }
+    }
+    EXPECT_EQ(own, expected);
 }
 
 TEST_F(GameTest, NextMapKeepsAGivenInstanceIdAndDrawsAnOddOneForZero)

@@ -88,14 +88,19 @@ protected:
     }
 
     // The map's block as version writes it: the region base, then each field the version
-    // stores; the region set list of old versions is empty, and the obsolete handle of
-    // version 12 empty.
-    static void WriteBlockOfVersion(cFile& file, gcMap& map, unsigned int version)
+    // stores; no region set groups, the region set list of old versions regionSets (empty
+    // without), and the obsolete handle of version 12 empty.
+    static void WriteBlockOfVersion(cFile& file, gcMap& map, unsigned int version,
+                                    const cBaseArray* regionSets = nullptr)
     {
         cWriteBlock block(file, version);
         map.gcRegionBase::Write(file);
         block.Write(7u); // initial region set
-        block.Write(0u); // no region set groups, or an empty region set list
+        if (regionSets != nullptr) {
+            regionSets->Write(block);
+        } else {
+            block.Write(0u);
+        }
         const gcMap::gcEvents order[] = {gcMap::kOnMapStarted, gcMap::kOnMapEnded, gcMap::kOnObjectLoaded,
             gcMap::kOnPlayerAssigned, gcMap::kOnPlayerJoining, gcMap::kOnPlayerLeft, gcMap::kOnPlayerJoined};
         for (const gcMap::gcEvents event : order) {
@@ -319,6 +324,37 @@ TEST_F(MapTest, OldBlocksReadWithWhatTheirVersionStoresAndOthersAreRefused)
         unsigned int word = 0;
         trailer.Read(word);
         EXPECT_EQ(word, 0x5EEDu);
+    }
+}
+
+// Before region set groups were stored, a map's one list of region sets becomes its one
+// group, "Main".
+TEST_F(MapTest, AnOldBlocksRegionSetsBecomeTheGroupMain)
+{
+    for (const unsigned int version : {12u, 14u}) {
+        SCOPED_TRACE(version);
+        uint32_t id = 0;
+        std::string path;
+        {
+            gcMap& map = NewMap(gcConfig::kWithRegions);
+            cBaseArray sets(&map); // gone before the map is
+            gcRegionSet* const set = gcRegionSet::New(PoolOf(map), &map);
+            sets.Add(set);
+            id = set->GetId();
+            path = MapFile(map) + ".old";
+            cFile file;
+            ASSERT_TRUE(file.Create(path.c_str()));
+            WriteBlockOfVersion(file, map, version, &sets);
+            ASSERT_TRUE(file.Close(false));
+        }
+        gcMap& read = NewMap(gcConfig::kWithRegions);
+        cFile file;
+        ASSERT_TRUE(file.Open(path.c_str()));
+        ASSERT_TRUE(read.Read(file, PoolOf(read)));
+        ASSERT_EQ(read.GetNumRegionSetGroups(), 1);
+        EXPECT_STREQ(read.GetRegionSetGroup(0)->GetName(), "Main");
+        ASSERT_EQ(read.GetRegionSetGroup(0)->GetNumRegionSets(), 1);
+        EXPECT_EQ(read.GetRegionSet(0, 0)->GetId(), id);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "StateMachineTestSupport.h"
 
+#include "gcKernel/script/gcCompiledList.h"
+
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
 
@@ -165,17 +167,23 @@ TEST_F(gcStateInfoTest, StateEnterHandlersThatChangeBackAndForthStopInADefinedSt
     EXPECT_EQ(info.GetCurState(), Ref(w));
 }
 
+// Walking the handlers' trees and running their compiled forms alike.
 TEST_F(gcStateInfoTest, ASendNestedBeyondTheDepthCounterIsRefused)
 {
     On(z, m_attack, "again", tStep::kSendAgain);
-    Start(info, top, z);
-    TakeLog();
-    const LogCapture log;
-    Send(info, m_attack);
-    EXPECT_EQ(TakeLog().size(), static_cast<size_t>(gcStateInfo::kMaxSendDepth));
-    EXPECT_TRUE(log.Contains("is refused"));
-    EXPECT_FALSE(info.IsSending());
-    EXPECT_EQ(gcStateInfo::GetCurStateInfo(), nullptr);
+    for (const bool compiled : {false, true}) {
+        SCOPED_TRACE(compiled ? "compiled forms" : "trees");
+        gcCompiledList::SetEnabled(compiled);
+        Start(info, top, z);
+        TakeLog();
+        const LogCapture log;
+        Send(info, m_attack);
+        EXPECT_EQ(TakeLog().size(), static_cast<size_t>(gcStateInfo::kMaxSendDepth));
+        EXPECT_TRUE(log.Contains("is refused"));
+        EXPECT_FALSE(info.IsSending());
+        EXPECT_EQ(gcStateInfo::GetCurStateInfo(), nullptr);
+    }
+    gcCompiledList::SetEnabled(true);
 }
 
 TEST_F(gcStateInfoTest, SendsThatAnswerNothing)

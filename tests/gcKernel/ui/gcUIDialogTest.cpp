@@ -258,13 +258,19 @@ TEST_F(gcUIDialogTest, TheStoredFormKeepsTheTreeAndItsHandlesAndScalesToTheScree
     AddGroup(dialog, root, gcUICell(0, 0));
     gcUIWidgetGroup* const bottom = AddGroup(dialog, root, gcUICell(1, 0));
     dialog->SetInitiallyFocusedControl(bottom->GetHandle());
-    // Authored on a 720-line screen, where the live values are the authored ones.
+    // Authored on a 720-line screen, where the live values are the authored ones, and read
+    // on a 1080-line one.
     gcUIDialog* const authored = Dialog();
     ASSERT_TRUE(StoreAndRead(Path(), *dialog, *authored));
+    WriteDataFile(Path(), [&](cFile& file) { authored->Write(file); });
 
     eVideoPlatform::s_nBufferHeight = 1080;
     gcUIDialog* const read = Dialog();
-    ASSERT_TRUE(StoreAndRead(Path(), *authored, *read));
+    {
+        cFile file;
+        ASSERT_TRUE(file.Open(Path().c_str()));
+        ASSERT_TRUE(read->Read(file, cMemPool::GetPoolFromPtr(read)));
+    }
     EXPECT_STREQ(read->GetName(), "Menu");
     EXPECT_TRUE(read->IsSpawnable());
     EXPECT_EQ(read->GetTransition(), gcUIDialog::kOffset);

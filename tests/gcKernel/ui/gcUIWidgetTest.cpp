@@ -202,9 +202,12 @@ TEST_F(gcUIWidgetTest, TheStoredBlockRoundTripsAndTakesTheScreensHeight)
     widget->SetWidgetFlag(gcUIWidget::kFocusable | gcUIWidget::kFocused, true);
     On(widget, m_attack, "attack", 1.0f);
 
+    WriteDataFile(Path(), [&](cFile& file) { widget->Write(file); }); // on the 720-line screen
     UseBufferHeight(1080);
     tMeasuredWidget* const read = Make();
-    ASSERT_TRUE(StoreAndRead(Path(), *widget, *read));
+    cFile file;
+    ASSERT_TRUE(file.Open(Path().c_str()));
+    ASSERT_TRUE(read->Read(file, &m_pool));
     EXPECT_STREQ(read->GetName(), "Start");
     EXPECT_EQ(read->GetOffset(), mVec2(15.0f, 30.0f));
     EXPECT_EQ(read->GetCellPadLeftTop(), mVec2(4.0f, 4.0f)) << "3 x 1.5, truncated";
@@ -221,6 +224,25 @@ TEST_F(gcUIWidgetTest, TheStoredBlockRoundTripsAndTakesTheScreensHeight)
     UseBufferHeight(720);
     eVideoPlatform::OnResChange();
     EXPECT_EQ(read->GetOffset(), mVec2(10.0f, 20.0f));
+}
+
+// The block holds 720-line units whatever the screen: what was read writes back unchanged,
+// and a value edited on the screen reads back as shown.
+TEST_F(gcUIWidgetTest, TheBlockKeepsWhatWasReadAndWhatIsShownOnAnyScreen)
+{
+    UseBufferHeight(1080);
+    tMeasuredWidget* const widget = Make();
+    widget->SetOffset(mVec2(10.0f, 21.0f)); // authored; shown as 15, 31.5
+    widget->SetCellPadLeftTop(mVec2(6.0f, 7.0f)); // edited on the screen
+    tMeasuredWidget* const read = Make();
+    ASSERT_TRUE(StoreAndRead(Path(), *widget, *read));
+    EXPECT_EQ(read->GetOffset(), mVec2(15.0f, 31.5f));
+    EXPECT_EQ(read->GetCellPadLeftTop(), mVec2(6.0f, 7.0f)) << "stored as 4, 5 (rounded), shown x 1.5 truncated";
+
+    const Bytes written = ReadFileBytes(Path());
+    tMeasuredWidget* const again = Make();
+    ASSERT_TRUE(StoreAndRead(Path(), *read, *again));
+    EXPECT_EQ(ReadFileBytes(Path()), written) << "a read-back writes what was read";
 }
 
 TEST_F(gcUIWidgetTest, SetOffsetKeepsTheNamedLayoutsUnscaled)

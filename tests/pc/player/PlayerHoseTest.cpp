@@ -164,6 +164,8 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
         EXPECT_EQ(At(hold.to + kSoundLag).hits, At(hold.to).hits) << "no hit once released";
     }
     const Hold timers = TimerHold();
+    EXPECT_EQ(timers.to - timers.from, sample::kCiHoseOffFrames - sample::kCiHoseOnFrames)
+        << "\"Hose Off\", started as \"Hose On\" completes, stops the hose on its frame";
     EXPECT_EQ(At(SpaceHold().to).flames, 0.0f) << "Space was held before the fire was lit";
     EXPECT_GT(At(timers.from - 1).flames, 0.0f) << "the patch burns when the hose comes on";
     EXPECT_GE(At(timers.from).flames, float(sample::kCiFullFireFlames)) << "the patch burns whole";

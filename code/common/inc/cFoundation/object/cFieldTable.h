@@ -53,11 +53,20 @@
 #include "cFoundation/memory/cMemPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
 namespace cFieldDetail {
+
+// A fixed array, built in or std::array (of members that take constructor arguments, say):
+// stored, read and visited element by element.
+template <class V>
+constexpr bool kIsFixedArray = std::is_array_v<V>;
+template <class E, std::size_t N>
+constexpr bool kIsFixedArray<std::array<E, N>> = true;
 
 template <class V>
 constexpr bool kIsHandlePair = false;
@@ -85,6 +94,18 @@ constexpr bool kIsHandleArray = false;
 template <class H>
 constexpr bool kIsHandleArray<cArray<H>> = std::is_base_of_v<cHandle, H>;
 
+// A member type that references what one member of its own holds (a rule's explicit handle,
+// a value's owned expression) names that member, and is visited as that member would be:
+//     static constexpr auto ReferencedMember() { return &gcDesiredValue::m_Value; }
+template <class V>
+constexpr bool kNamesReferencedMember = requires { V::ReferencedMember(); };
+
+// A growable array of such member types: visited element by element.
+template <class V>
+constexpr bool kIsReferencingArray = false;
+template <class E>
+constexpr bool kIsReferencingArray<cArray<E>> = kNamesReferencedMember<E>;
+
 // A growable array of such arrays (cArray<cArray<cHandle>>): visited list by list.
 template <class V>
 constexpr bool kIsHandleArrayList = false;
@@ -102,7 +123,7 @@ constexpr bool kIsEmbedded = std::is_base_of_v<cBase, V>;
 template <class V>
 void WriteOne(const V& value, cWriteBlock& block)
 {
-    if constexpr (std::is_array_v<V>) {
+    if constexpr (kIsFixedArray<V>) {
         for (const auto& element : value) {
             WriteOne(element, block);
         }
@@ -132,7 +153,7 @@ void WriteOne(const V& value, cWriteBlock& block)
 template <class V>
 bool ReadOne(V& value, cReadBlock& block)
 {
-    if constexpr (std::is_array_v<V>) {
+    if constexpr (kIsFixedArray<V>) {
         bool read = true;
         for (auto& element : value) {
             read = ReadOne(element, block) && read;
@@ -190,7 +211,7 @@ bool ReadOne(V& value, cReadBlock& block)
 template <class V>
 void VisitOne(V& value, cBase& owner, const cVisit& visit)
 {
-    if constexpr (std::is_array_v<V>) {
+    if constexpr (kIsFixedArray<V>) {
         for (auto& element : value) {
             VisitOne(element, owner, visit);
         }
@@ -208,7 +229,9 @@ void VisitOne(V& value, cBase& owner, const cVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
-    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V>) {
+    } else if constexpr (kNamesReferencedMember<V>) {
+        VisitOne(value.*V::ReferencedMember(), owner, visit);
+    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V> || kIsReferencingArray<V>) {
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i], owner, visit);
         }
@@ -222,11 +245,12 @@ void VisitOne(V& value, cBase& owner, const cVisit& visit)
 template <class V>
 constexpr bool VisitsAny()
 {
-    if constexpr (std::is_array_v<V>) {
-        return VisitsAny<std::remove_extent_t<V>>();
+    if constexpr (kIsFixedArray<V>) {
+        return VisitsAny<std::remove_cvref_t<decltype(*std::begin(std::declval<V&>()))>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kIsEmbedded<V> ||
+               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kNamesReferencedMember<V> ||
+               kIsReferencingArray<V> || kIsEmbedded<V> ||
                requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
@@ -311,6 +335,13 @@ public:
         m_write = [](const cBase& object, cWriteBlock& block) { F(static_cast<const C&>(object).*M, block); };
         return *this;
     }
+    // Not visited here: for a class whose visit order is not its table's, the member is
+    // visited by a row of its own (`cField<&C::m>().NotStored()`) where the order puts it.
+    cField& NotVisited()
+    {
+        m_visit = nullptr;
+        return *this;
+    }
     // Shown only.
     cField& NotStored()
     {
@@ -351,19 +382,26 @@ public:
 
 // A stored form that is not one member's: several members under one count, say. W writes it
 // and R reads it, both members of the class; the members it holds are shown by rows of their
-// own marked NotStored(). Since and StoredAt as for a field.
+// own marked NotStored(). V, when given, visits what the form holds that no row of its own can
+// visit (objects linked through each other, say): void (C::*)(const cVisit&), in the form's
+// place in the table. Since and StoredAt as for a field.
 //     cStoredForm<&cConfigBase::WriteLanguages, &cConfigBase::ReadLanguages>()
-template <auto W, auto R>
+template <auto W, auto R, auto V = nullptr>
 class cStoredForm : public cFieldEntry {
     using C = typename cFieldDetail::cFormOf<decltype(R)>::Class;
     static_assert(std::is_same_v<decltype(W), void (C::*)(cWriteBlock&) const>,
                   "cStoredForm: W is void (C::*)(cWriteBlock&) const of the class R reads");
+    static_assert(std::is_null_pointer_v<decltype(V)> || std::is_same_v<decltype(V), void (C::*)(const cVisit&)>,
+                  "cStoredForm: V is void (C::*)(const cVisit&) of the class R reads");
 
 public:
     cStoredForm()
     {
         m_write = [](const cBase& object, cWriteBlock& block) { (static_cast<const C&>(object).*W)(block); };
         m_read = [](cBase& object, cReadBlock& block) { return (static_cast<C&>(object).*R)(block); };
+        if constexpr (!std::is_null_pointer_v<decltype(V)>) {
+            m_visit = [](cBase& object, const cVisit& visit) { (static_cast<C&>(object).*V)(visit); };
+        }
     }
 
     cStoredForm& Since(unsigned int version)

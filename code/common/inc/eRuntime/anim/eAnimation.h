@@ -54,7 +54,9 @@ public:
     explicit eAnimation(cBase* owner) : cReflected(owner) {}
     eAnimation& operator=(const eAnimation& source);
 
-    static const cPropertyGroup* Properties();
+    // Version 3 only. Counts, indices, lengths and track layouts that do not fit one
+    // another are refused (logged) and leave the animation as it was.
+    static const cFields& Fields();
 
     cTimeValue GetLength() const { return m_length; }
     cTimeValue GetFrameLength() const { return m_frameLength; }
@@ -89,11 +91,6 @@ public:
     void CalcNodeDelta(int node, cTimeValue t0, cTimeValue t1, float weight, mVec3* positionDelta,
                        mQuat* rotationDelta) const;
 
-    void Write(cFile& file) const override;
-    // Version 3 only. Counts, indices, lengths and track layouts that do not fit one
-    // another are refused (logged) and leave the animation as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
-
 private:
     // The arrays, owned, in the pool that holds the animation. Streams are consumed node
     // after node: one entry for a one-key track, else one per frame.
@@ -112,9 +109,13 @@ private:
 
     // The key streams as sampling reads them, taken once per call.
     struct eChannels;
-    // What Read takes from a block before it is known to be sound.
+    // What a read takes from a block before it is known to be sound.
     struct cContents;
     static const char* FindFault(const cContents& contents);
+    // The stored animation: its timing and flags, the key counts and scales, then each
+    // track; read aside and taken only when sound.
+    void WriteContents(cWriteBlock& block) const;
+    bool ReadContents(cReadBlock& block);
 
     // The two frames a time falls between and the way from the first to the second. Both
     // lie within the frames, even where the float division rounds up at the end of a long

@@ -21,10 +21,9 @@ public:
     // The density, the drag and a copy of the tree owned by this volume.
     eFluidVolume& operator=(const eFluidVolume& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a tree that fails, is skipped and gives false with the
-    // volume as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Stored: the tree (embedded), density, drag. Version 1 only; another, or a tree that
+    // fails, is skipped and gives false with the volume as it was.
+    static const cFields& Fields();
     // The form inside rooms of versions 2 and 3: a nested block of version 1 to 3, the
     // tree (embedded from version 3, in its old form before), density, drag (version 1:
     // one more float, dropped). The tree is made in the pool that holds the volume. False
@@ -45,6 +44,11 @@ public:
     void SetAdditionalDrag(float drag) { m_fAdditionalDrag = drag; }
 
 private:
+    // The tree's form: embedded, made in the pool that holds the volume. The tree is owned,
+    // not referenced: the volume's visit does not reach it.
+    void WriteTree(cWriteBlock& block) const;
+    bool ReadTree(cReadBlock& block);
+
     cBasePtrT<eBspTree> m_pBspTree; // owned
     float m_fDensity = 1.0f;
     float m_fAdditionalDrag = 0.0f;

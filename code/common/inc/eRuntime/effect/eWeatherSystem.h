@@ -34,20 +34,16 @@ public:
 
     static eWeatherSystem* Get() { return s_pWeatherSystem; }
 
-    // "General": "Geom Templates"; "Wind" after it.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a template list the block cannot hold, skips the block
-    // and gives false with the system as it was. A read system builds its effects (Reset).
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General": "Geom Templates"; "Wind" after it. Stored: the templates, then the wind
+    // properties. Version 2 only; another, or a template list the block cannot hold, skips
+    // the block and gives false with the template list as it was.
+    static const cFields& Fields();
+    // A read system builds its effects (Reset).
+    bool OnRead(unsigned int version);
     // With full, the base's reset; then one effect per template, each made or kept and
     // reset (none where a template does not resolve), and the wind set to its configured
     // heading, pitch and speed.
     void Reset(cMemPool* pool, bool full) override;
-    // The object's own visit, then each template.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Each effect into world and its list outside rooms, and out of it again.
     void AddToWorld(eWorld* world);

@@ -71,7 +71,13 @@ public:
     // buffers) and a collision shape of its own, copied from the source's.
     eStaticMesh& operator=(const eStaticMesh& source);
 
-    static const cPropertyGroup* Properties();
+    // Stored: the levels, the collision shape (version 5 on) and the platform block; the
+    // editor's page is the mesh's own, empty. Versions 4 to 6. False, with the block skipped
+    // and the mesh left without levels, visibility data or shape, for another version, a
+    // failing part, or levels, nodes or lists that do not fit the data (logged).
+    static const cFields& Fields();
+    // Every level's lists, nodes and children inside what the mesh holds.
+    bool OnRead(unsigned int version);
 
     int GetNumLODs() const { return m_lods.GetSize(); }
     // No bounds check: 0 <= index < GetNumLODs().
@@ -84,12 +90,6 @@ public:
     cBase* GetCollisionShape() const { return m_pCollisionShape; }
     // Takes ownership of shape, deleting the old one.
     void SetCollisionShape(cBase* shape);
-
-    void Write(cFile& file) const override;
-    // Versions 4 to 6. False, with the block skipped and the mesh left without levels,
-    // visibility data or shape, for another version, a failing part, or levels, nodes or
-    // lists that do not fit the data (logged).
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The writers of the platform block; slot 0 (this platform) filled from the start.
     static ePlatformWriteTable<eStaticMesh> s_platformWrite;
@@ -104,8 +104,16 @@ private:
     int GetNumVisTriLists() const; // 0 without visibility data
     // PlatformFree, then the collision shape.
     void Free();
-    // The levels, the collision shape and the platform block.
-    bool ReadParts(cReadBlock& block, cMemPool* pool);
+    // The levels: their count, then each level's fields and its nodes and boxes in the
+    // form of the block's version; read into a mesh emptied first.
+    void WriteLODs(cWriteBlock& block) const;
+    bool ReadLODs(cReadBlock& block);
+    void WriteCollisionShape(cWriteBlock& block) const;
+    bool ReadCollisionShape(cReadBlock& block);
+    static bool ReadPlatformBlock(eStaticMesh& mesh, cFile& file);
+    // A part of the mesh's own that fails leaves it without levels, visibility data or
+    // shape: false.
+    bool Refuse();
     // Every level's lists, nodes and children lie inside what the mesh holds (logged).
     bool IsConsistent() const;
 

@@ -94,12 +94,11 @@ public:
     // stream of its own, copied from the source's.
     eStaticModel& operator=(const eStaticModel& source);
 
-    void Write(cFile& file) const override;
     // Versions 1 and 2: the frame (stored as it is, neither marked nor placed), the
     // lighting id (version 2) and the colour stream. Nothing changes unless the whole
     // block reads: another version, a failing part or a colour count the block cannot
     // hold give false with the block skipped (logged).
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
     // Takes the mesh's radius and the material set's cull flags, keeps the colour stream
     // only while it fits the mesh and makes a white one where the mesh wants one, and
     // sizes the node stamps to the mesh's levels.
@@ -153,6 +152,10 @@ private:
     // The records of one triangle list: the main pass and each further pass.
     void BuildDrawInfo(const CullContext& context, int triListIndex) const;
 
+    // The frame, the lighting id and the colour stream block made for it, read aside and
+    // taken whole.
+    void WriteModel(cWriteBlock& block) const;
+    bool ReadModel(cReadBlock& block);
     // The colour stream block of this platform.
     void PlatformWrite(cFile& file) const;
     void PlatformFree();

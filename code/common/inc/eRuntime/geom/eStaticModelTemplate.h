@@ -30,7 +30,13 @@ public:
 
     // "General" (after cNamed's): "Mesh", "Material Set", "Surface Set", "Near Fade
     // Distance", "LOD Distances".
-    static const cPropertyGroup* Properties();
+    // Versions 3 to 5. The fields change only when the whole block reads; another version,
+    // a failing base block or a count the block cannot hold give false with the block
+    // skipped (logged). The visit: the object's own, then the mesh, the material set and
+    // the surface set.
+    static const cFields& Fields();
+    // Reset(pool, false) once a block was read: the distances fitted to the mesh.
+    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 
@@ -48,20 +54,16 @@ public:
     cArray<float>& GetLODDistances() { return m_lodDistances; }
     const cArray<float>& GetLODDistances() const { return m_lodDistances; }
 
-    void Write(cFile& file) const override;
-    // Versions 3 to 5. The fields change only when the whole block reads; then Reset
-    // (pool, false) fits the distances to the mesh. Another version, a failing base block
-    // or a count the block cannot hold give false with the block skipped (logged).
-    bool Read(cFile& file, cMemPool* pool) override;
     // Without a mesh: no distances. With a loaded mesh: one distance per level, those
     // there were kept; an empty list gets 1000, 2000, ... A mesh that failed to load
     // changes nothing.
     void Reset(cMemPool* pool, bool full) override;
-    // The object's own visit, then the mesh, the material set and the surface set.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
 private:
+    // The template's block after the base's, in the form of the block's version, read
+    // aside and taken whole; a version 3 or 4 colour-stream flag moves onto the mesh.
+    void WriteTemplate(cWriteBlock& block) const;
+    bool ReadTemplate(cReadBlock& block);
     // An unnamed template takes the name of the mesh chosen.
     void OnMeshChanged();
     // A version-3 list of sets: its first handle, the others read and dropped. False for a

@@ -36,10 +36,10 @@ public:
     eDynamicMesh& operator=(const eDynamicMesh& other);
     ~eDynamicMesh() override;
 
-    void Write(cFile& file) const override;
-    // Versions 6 to 8. Refuses (false, logged, the mesh left empty) a block whose counts or
-    // indices do not fit the mesh they describe.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Stored: the hierarchy, the collision shapes, the extruded shadow (version 8) and the
+    // platform block. Versions 6 to 8. Refuses (false, logged, the mesh left empty) a block
+    // whose counts or indices do not fit the mesh they describe.
+    static const cFields& Fields();
 
     int GetNodeCount() const { return m_nodes.GetSize(); }
     // No bounds check: 0 <= i < GetNodeCount().
@@ -71,6 +71,8 @@ public:
 
     // The writer of one target platform's block; false (logged) outside the table.
     static bool SetPlatformWrite(int platform, PlatformWriter writer);
+    // The writers of the platform block; slot 0 (this platform) filled from the start.
+    static ePlatformWriteTable<eDynamicMesh> s_platformWrite;
 
     // Building a mesh (tools and tests): the arrays are taken as given; the mesh owns the
     // data objects handed to it (made in the pool that holds the mesh) and deletes what it
@@ -93,23 +95,28 @@ private:
     void PlatformFree();
     // Free, and every array and count back to a new mesh's.
     void Empty();
-    void PlatformWrite(cFile& file) const;
+    // A part of the mesh's own that fails leaves it empty: false.
+    bool Refuse();
     // The platform block: the visibility data, checked against the hierarchy, with its
     // device buffers. False (logged) when it does not fit the mesh.
     bool PlatformRead(cFile& file, cMemPool* pool);
+    static bool ReadPlatformBlock(eDynamicMesh& mesh, cFile& file);
     // The writer of this platform, installed in slot 0.
     static void PlatformWritePc(const eDynamicMesh* mesh, cFile& file);
 
-    // The fields of the mesh's own part of the block, items 2 to 8.
+    // The mesh's own part of the block: the hierarchy (first skinned node, reserved words,
+    // nodes, bones, look-ats), read into an emptied mesh and checked; the collision shapes;
+    // the extruded shadow, stored while there is one.
+    void WriteHierarchy(cWriteBlock& block) const;
     bool ReadHierarchy(cReadBlock& block);
+    void WriteCollisionShapes(cWriteBlock& block) const;
     bool ReadCollisionShapes(cReadBlock& block);
     // The collision-shape list of version 6, which nothing uses any more.
     static bool SkipOldCollisionShapes(cReadBlock& block);
-    bool ReadExtrudedShadow(cReadBlock& block, cMemPool* pool);
+    void WriteExtrudedShadow(cWriteBlock& block) const;
+    bool ReadExtrudedShadow(cReadBlock& block);
     // True when the hierarchy's indices stay inside the mesh (logged otherwise).
     bool IsHierarchyValid(const char* filename) const;
-
-    static ePlatformWriteTable<eDynamicMesh> s_platformWrite;
 
     int16_t m_nFirstSkinnedNode = 0; // node that bone 0 follows; bone i follows node + i
     int16_t m_reserved[kNumReserved] = {}; // stored and written back unchanged

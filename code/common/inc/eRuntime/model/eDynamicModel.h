@@ -85,11 +85,10 @@ public:
     // one in the video pool of pool when the mesh wants one and there is none.
     void PlatformReset(cMemPool* pool, bool full);
 
-    void Write(cFile& file) const override;
     // Versions 2 and 3: the geometry part, the lighting id (version 3) and the colour stream
     // block. Another version, a failing part or a colour count the block cannot hold give
     // false with the block skipped (logged).
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
 
     // Null without a template or when its mesh does not resolve.
     const eDynamicMesh* GetMesh() const;
@@ -227,6 +226,10 @@ private:
     bool IsValid() const;
 
     // ---- File format ----
+    // The lighting id and the colour stream block made for it, taken together: the id is
+    // kept aside until the stream has read.
+    void WriteColours(cWriteBlock& block) const;
+    bool ReadColours(cReadBlock& block);
     // The colour stream block into a new record; false (logged) for a block that cannot be read.
     bool PlatformRead(cFile& file, cMemPool* pool);
     void PlatformWrite(cFile& file) const;

@@ -58,24 +58,21 @@ public:
     // copy and the source never share (and never free twice) one of them.
     eDynamicModelTemplate& operator=(const eDynamicModelTemplate& source);
 
-    // "General", "LOD" and "Scorch Effects", after the base's groups.
-    static const cPropertyGroup* Properties();
+    // "General", "LOD" and "Scorch Effects", after the base's groups. Versions 9 to 18. The
+    // fields change only when the whole block reads; a count the block cannot hold (or above
+    // the limits models size fixed arrays by) fails it, logged. The visit: the object's own,
+    // then the mesh, every skin, every look-at template and every physics controller
+    // template; the keyframed controller template is not visited.
+    static const cFields& Fields();
+    // Reset(pool, false) once a block was read.
+    bool OnRead(unsigned int version);
     const cType* GetInstanceType() const override;
 
-    void Write(cFile& file) const override;
-    // Versions 9 to 18. The fields change only when the whole block reads; a count the block
-    // cannot hold (or above the limits models size fixed arrays by) fails it, logged. Then
-    // Reset(pool, false).
-    bool Read(cFile& file, cMemPool* pool) override;
     // Hands the mesh to the physics controller templates, makes the keyframed controller
     // template when there is none, and fits the look-at templates and node controller indices
     // to the mesh (look-at templates emptied without a mesh; a mesh that failed to load
     // changes nothing more).
     void Reset(cMemPool* pool, bool full) override;
-    // The object's own visit, then the mesh, every skin, every look-at template and every
-    // physics controller template; the keyframed controller template is not visited.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // True when the mesh resolves, has visibility data without skin and uses a colour stream.
     bool CanUseColorStream() const;
@@ -129,6 +126,11 @@ public:
     const cArray<int16_t>& GetNodeControllerIndices() const { return m_nodeControllerIndices; }
 
 private:
+    // The template's block after the base's, in the form of the block's version; read
+    // aside, so that a block that fails leaves the fields as they were (and the owned
+    // lists, read in place, empty once they began).
+    void WriteTemplate(cWriteBlock& block) const;
+    bool ReadTemplate(cReadBlock& block);
     // An unnamed template takes the name of the mesh chosen.
     void OnMeshChanged();
     // The editor's views of the owned lists.

@@ -23,7 +23,7 @@ public:
 
     explicit eSkin(cBase* owner) : cReflected(owner) {}
 
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
     // An element may be empty or not resolve.
     cMaterialSetArray& GetMaterialSets() { return m_materialSets; }
@@ -31,15 +31,14 @@ public:
     cSurfaceSetArray& GetSurfaceSets() { return m_surfaceSets; }
     const cSurfaceSetArray& GetSurfaceSets() const { return m_surfaceSets; }
 
-    // The two handle arrays, material sets first, each as its count and its handles.
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a count the block cannot hold, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then every material set and every surface set that resolves.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Stored: the two handle arrays, material sets first, each as its count and its
+    // handles. Version 1 only; another, or a count the block cannot hold, is skipped and
+    // gives false, the latter with both arrays emptied.
 
 private:
+    void WriteSets(cWriteBlock& block) const;
+    bool ReadSets(cReadBlock& block);
+
     cMaterialSetArray m_materialSets;
     cSurfaceSetArray m_surfaceSets;
 };

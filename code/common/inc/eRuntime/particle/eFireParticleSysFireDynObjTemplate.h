@@ -14,11 +14,10 @@ public:
 
     explicit eFireParticleSysFireDynObjTemplate(cBase* owner) : cReflected(owner) {}
 
-    // One block around the base template's, then the flame fields.
-    void Write(cFile& file) const override;
-    // Version 1 only; another, a failing base block or a count out of range is skipped
-    // and gives false. Pre-warms once read.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The flame table: one block around the base template's, then the flame fields.
+    static const cFields& Fields() { return FlameFields(); }
+    // Pre-warms.
+    bool OnRead(unsigned int version);
     const cType* GetInstanceType() const override;
 };
 

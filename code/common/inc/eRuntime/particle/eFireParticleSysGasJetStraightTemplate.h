@@ -13,24 +13,28 @@ class eFireParticleSysGasJetStraightTemplate
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysGasJetStraightTemplate",
         .friendlyName = "Particle: Gas Jet Straight Template", .id = 680};
-    static constexpr unsigned int kVersion = 2; // of its own block; 1 is read too
+    static constexpr unsigned int kVersion = 2; // of its own block
+    static constexpr unsigned int kOldestVersion = 1;
 
     explicit eFireParticleSysGasJetStraightTemplate(cBase* owner);
 
-    // The gas-jet groups, then "Particle Movement".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; then the pre-warmed instance is built. Another version, a failing
-    // base block, or a birth rate, particle count or frame count beyond its bound is
-    // skipped or refused (logged) and gives false, with no pre-warmed instance.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The gas-jet groups, then "Particle Movement", and the settings, stored together.
+    static const cFields& Fields();
+    // Builds the pre-warmed instance.
+    bool OnRead(unsigned int version);
     const cType* GetInstanceType() const override;
 
     float GetConeAngle() const { return m_fConeAngle; } // degrees
     void SetConeAngle(float degrees) { m_fConeAngle = degrees; }
 
 private:
+    // The colours, the gas-jet fields without roll rates and the cone angle in their stored
+    // order; version 1 ends before the cone angle, which keeps its value. Read aside: a
+    // birth rate, particle count or frame count beyond its bound fails the read (logged)
+    // with every setting as it was.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
+
     float m_fConeAngle = 3.0f;
 };
 

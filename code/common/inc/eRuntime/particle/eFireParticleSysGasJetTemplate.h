@@ -13,18 +13,16 @@ class eFireParticleSysGasJetTemplate
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysGasJetTemplate",
         .friendlyName = "Particle: Gas Jet Template", .id = 676};
-    static constexpr unsigned int kVersion = 2; // of its own block; 1 is read too
+    static constexpr unsigned int kVersion = 2; // of its own block
+    static constexpr unsigned int kOldestVersion = 1;
 
     explicit eFireParticleSysGasJetTemplate(cBase* owner);
 
-    // The gas-jet groups, then "Particle Orientation" and "Particle Movement".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; then the pre-warmed instance is built. Another version, a failing
-    // base block, or a birth rate, particle count or frame count beyond its bound is
-    // skipped or refused (logged) and gives false, with no pre-warmed instance.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The gas-jet groups, then "Particle Orientation" and "Particle Movement", and the
+    // settings, stored together.
+    static const cFields& Fields();
+    // Builds the pre-warmed instance.
+    bool OnRead(unsigned int version);
     const cType* GetInstanceType() const override;
 
     float GetSpreadSpeedStart() const { return m_spread.start; } // world units a second
@@ -37,6 +35,13 @@ private:
         float start = 0.0f;
         float end = 0.0f;
     };
+
+    // The colours, the gas-jet fields and the spread speeds in their stored order. Version
+    // 1 has no colours and five values of its own, dropped: three after the base block and
+    // two after the roll rate tolerance. Read aside: a birth rate, particle count or frame
+    // count beyond its bound fails the read (logged) with every setting as it was.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
 
     Spread m_spread;
 };

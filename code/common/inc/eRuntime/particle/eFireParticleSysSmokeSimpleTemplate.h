@@ -29,14 +29,11 @@ public:
     eFireParticleSysSmokeSimpleTemplate& operator=(const eFireParticleSysSmokeSimpleTemplate& source) = default;
 
     // "Emitter", "Particle Material", "Particle Emission", "Particle Appearance", "Particle
-    // Orientation", "Particle Movement", after the base template's.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, a failing base block, a birth rate outside 0 to kMaxBirthRate
-    // or more than kMaxNeededParticles needed skips the block and gives false with every
-    // field as it was and no pre-warmed instance. Pre-warms after a good block.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Orientation", "Particle Movement", after the base template's, and the settings, stored
+    // together.
+    static const cFields& Fields();
+    // Pre-warms after a good block.
+    bool OnRead(unsigned int version);
 
     const cType* GetInstanceType() const override;
 
@@ -88,6 +85,12 @@ public:
 
 private:
     static int NeededParticlesFor(int birthRate, float lifetime);
+
+    // The settings in their stored order. Read aside: a birth rate outside 0 to
+    // kMaxBirthRate or more than kMaxNeededParticles needed fails the read with every
+    // setting as it was and no pre-warmed instance.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
 
     mVec3 m_vEmitterSize {0.0f, 0.0f, 0.0f};
     float m_fLifetime = 2.0f; // seconds

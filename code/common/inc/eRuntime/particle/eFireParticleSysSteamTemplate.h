@@ -18,13 +18,10 @@ public:
     explicit eFireParticleSysSteamTemplate(cBase* owner);
     eFireParticleSysSteamTemplate& operator=(const eFireParticleSysSteamTemplate& source) = default;
 
-    // "Emitter" after the fire particle template's groups.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing base block, is skipped and gives false. Then
-    // pre-warms a puff, which counts as one of the puffs in existence.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Emitter" after the fire particle template's groups; every field is stored.
+    static const cFields& Fields();
+    // Pre-warms a puff, which counts as one of the puffs in existence.
+    bool OnRead(unsigned int version);
     const cType* GetInstanceType() const override;
 
     // x and y: the largest sideways and depth offsets of a puff from its position; z unused.

@@ -4,8 +4,14 @@
 // the near and far fade distances every instance is culled by, the particle material, and
 // the pre-warmed instance, a system of the kind that has already run for about two seconds
 // so that a fire burning from the start begins in mid-life. Owns its pre-warmed instance,
-// which never joins the manager's table; a kind reads its own block around this one and
-// then pre-warms. Read on the loader thread or the main thread, used on the main thread.
+// which never joins the manager's table. Read on the loader thread or the main thread, used
+// on the main thread.
+//
+// Every kind stores its block around this one the same way: its table shows its groups and
+// stores its settings, those whose counts size an instance's state as one stored form read
+// aside and taken whole once the counts pass (IsCountInRange), so a refused block changes
+// none of them; a kind that pre-warms (every kind but the water hose and its fog) does so in
+// its OnRead(version) (InitializeInstance).
 
 #include "eRuntime/geom/eGeomTemplate.h"
 
@@ -27,20 +33,14 @@ public:
     explicit eFireParticleSysTemplate(cBase* owner);
     // Deletes the pre-warmed instance.
     ~eFireParticleSysTemplate() override;
-    // The named object, the distances, the material and the pool; the pre-warmed instance
-    // stays this template's own.
+    // The named object, the distances and the material; the pre-warmed instance stays this
+    // template's own.
     eFireParticleSysTemplate& operator=(const eFireParticleSysTemplate& source);
 
-    // "LOD" (the three distances) after the named object's, then "Particle Material".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing geometry template block, is skipped and gives
-    // false. Remembers pool, the one the pre-warmed instance is made in.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the material.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // "LOD" (the three distances) after the named object's, then "Particle Material"; the
+    // distances and the material are stored, a material that does not resolve is left empty
+    // (nothing is drawn) and the read goes on.
+    static const cFields& Fields();
 
     // Metres. Closer than Near Fade Distance 0 an instance is not drawn, and up to Near Fade
     // Distance 1 it fades in, unless Near Fade Distance 1 is 0, which turns near fading off;
@@ -67,10 +67,11 @@ public:
     uint32_t GetPrewarmSeed() const;
 
 protected:
-    // Builds the pre-warmed instance afresh, in the pool Read remembered, with this template
-    // as owner and template and seeded with GetPrewarmSeed: kPrewarmSteps updates of
-    // kPrewarmStepSeconds at the origin, outside the manager's table. A kind's Read calls it
-    // once its own block has been read.
+    // Builds the pre-warmed instance afresh, in the pool that holds this template (the one
+    // the loader reads it in), with this template as owner and template and seeded with
+    // GetPrewarmSeed: kPrewarmSteps updates of kPrewarmStepSeconds at the origin, outside the
+    // manager's table. A template in no pool gets none. A kind's OnRead calls it once its own
+    // block has been read.
     void InitializeInstance();
 
     // False when a count read from a file lies outside 0 to most: logged with the template's
@@ -86,7 +87,6 @@ private:
     float m_fFarFadeDist = 300.0f; // metres
     cHandleT<eParticleSystemMtl> m_material;
     eFireParticleSys* m_pInstance = nullptr; // owned; never in the manager's table
-    cMemPool* m_pPool = nullptr; // the pool the template was read into; not owned
 };
 
 extern template class cReflected<eFireParticleSysTemplate, eGeomTemplate>;

@@ -4,7 +4,8 @@
 // (eFireParticleSysWaterHoseFog): how densely quads lie along the spray from the nozzle
 // to its full length, how large and how opaque they are along it, how far the line bends
 // while the nozzle turns, and whether each quad is turned at random. It also holds the
-// walk both use to place quads along a spray. Threads as eFireParticleSysTemplate.
+// walk both use to place quads along a spray. Unlike the other kinds it keeps no pre-warmed
+// instance: reading builds none. Threads as eFireParticleSysTemplate.
 
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 
@@ -14,6 +15,7 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysWaterHoseFogTemplate",
         .friendlyName = "Particle: Water Hose Fog Template", .id = 740};
     static constexpr unsigned int kVersion = 6;
+    static constexpr unsigned int kOldestVersion = 1;
     // Quads a spray keeps state for: a template needing more is refused when read.
     static constexpr int kMaxQuads = 40;
     // Distances one walk visits at most: a spray within the editing ranges needs 500.
@@ -49,15 +51,8 @@ public:
     explicit eFireParticleSysWaterHoseFogTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eFireParticleSysWaterHoseFogTemplate& operator=(const eFireParticleSysWaterHoseFogTemplate& source) = default;
 
-    // "Genteral" after the fire template's groups.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 6, each adding fields: what an older block lacks keeps its value.
-    // Another version, a failing base block, or fields whose spray would need more than
-    // kMaxQuads quads are skipped and give false with every field as it was. Then
-    // pre-warms.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Genteral" after the fire template's groups, and the settings, stored together.
+    static const cFields& Fields();
 
     const cType* GetInstanceType() const override;
 
@@ -96,7 +91,7 @@ public:
 
 private:
     // The own fields, kept together so that a read takes them whole.
-    struct Fields {
+    struct Settings {
         float densityEnd = 0.0f; // quads per unit of length at Max Length
         float densityStart = 1.0f; // at the nozzle
         float sizeEnd = 0.0f;
@@ -114,7 +109,13 @@ private:
         int GetMaxCount() const { return maxLength > 0.0f ? GetSpray().Count(0.0f, maxLength) : 0; }
     };
 
-    Fields m_fields;
+    // The settings in their stored order; versions 1 to 6 each add fields, and what an
+    // older block lacks keeps its value. Read into a copy and taken whole: fields whose
+    // spray would need more than kMaxQuads quads fail the read with every field as it was.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
+
+    Settings m_fields;
 };
 
 extern template class cReflected<eFireParticleSysWaterHoseFogTemplate, eFireParticleSysTemplate>;

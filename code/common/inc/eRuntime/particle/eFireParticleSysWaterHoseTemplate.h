@@ -4,7 +4,8 @@
 // (eFireParticleSysWaterHose): how many quads a segment draws, how their size grows from
 // the start size to the end size over the projectile's life with one random tolerance, how
 // long the segment stays opaque and then fades, and whether the texture holds 2 x 2
-// variants. Threads as eFireParticleSysTemplate.
+// variants. Unlike the other kinds it keeps no pre-warmed instance: reading builds none.
+// Threads as eFireParticleSysTemplate.
 
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 
@@ -16,18 +17,14 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysWaterHoseTemplate",
         .friendlyName = "Particle: Water Hose Template", .id = 686};
     static constexpr unsigned int kVersion = 2; // version 1 has no Use Quads
+    static constexpr unsigned int kOldestVersion = 1;
     static constexpr int kMaxCount = 50; // quads a segment may draw
 
     explicit eFireParticleSysWaterHoseTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     eFireParticleSysWaterHoseTemplate& operator=(const eFireParticleSysWaterHoseTemplate& source) = default;
 
-    // "Genteral" after the fire template's groups.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; another, a failing base block or a Count outside 0 to kMaxCount is
-    // skipped and gives false with every field as it was. Then pre-warms.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Genteral" after the fire template's groups, and the settings, stored together.
+    static const cFields& Fields();
 
     const cType* GetInstanceType() const override;
 
@@ -50,6 +47,12 @@ public:
     void SetIsUsingQuads(bool useQuads) { m_bUseQuads = useQuads; }
 
 private:
+    // The settings in their stored order; version 1 ends before Use Quads, which keeps its
+    // value. Read aside: a Count outside 0 to kMaxCount fails the read with every setting
+    // as it was.
+    void WriteSettings(cWriteBlock& block) const;
+    bool ReadSettings(cReadBlock& block);
+
     int32_t m_nCount = 1; // quads per segment, 1 to kMaxCount
     float m_fFadeTime = 0.0f; // seconds
     float m_fOpagueTime = 0.0f; // seconds

@@ -4,9 +4,10 @@
 // eFireParticleSysFireDynObjTemplate, and the older ground fire,
 // eFireParticleSysFireGroundTemplate) share: the sprite-particle fields of every flame and
 // gas jet (eSpriteParticleSysTemplate), with the emission box, the alpha and the converge
-// speed, their property groups and their stored fields. Not a registered type: each kind
-// registers itself with eFireParticleSysTemplate as its parent. Read on the loader thread
-// or the main thread, used on the main thread, as every fire template.
+// speed, and the field table both kinds share: their property groups and their stored
+// fields. Not a registered type: each kind registers itself with eFireParticleSysTemplate as
+// its parent. Read on the loader thread or the main thread, used on the main thread, as
+// every fire template.
 
 #include "eRuntime/particle/eSpriteParticleSysTemplate.h"
 
@@ -18,10 +19,6 @@ public:
     static constexpr int kMaxNeededParticles = kMostNeeded;
 
     explicit eFlameParticleSysTemplate(cBase* owner) : eSpriteParticleSysTemplate(owner, kMaxNeededParticles) {}
-
-    // The base's groups, then "Emitter", "Particle Material", "Particle Emission",
-    // "Particle Appearance", "Particle Orientation", "Particle Movement".
-    static const cPropertyGroup* Properties();
 
     // Metres: the full extent of the emission box on x, y and z.
     mVec3 GetEmitterSize() const { return m_fields.emitterSize; }
@@ -37,17 +34,20 @@ public:
     void SetConvergeSpeedEnd(float speed) { m_fields.convergeSpeedEnd = speed; }
 
 protected:
+    // The table each kind gives as its Fields(): the base's groups, then "Emitter",
+    // "Particle Material", "Particle Emission", "Particle Appearance", "Particle
+    // Orientation", "Particle Movement", and the flame fields stored together.
+    static const cFields& FlameFields();
+
+private:
     // The flame fields in their stored order, after the base template's block: the
     // emission box, life and speed, roll rates, alpha, sheet, size and fades, converge.
     void WriteFlameFields(cWriteBlock& block) const;
-    // The same; false, with every field as it was, when the birth rate, a frame count or
-    // the records needed lie outside what a file may ask for (logged).
+    // The same, read aside; false, with every field as it was, when the birth rate, a
+    // frame count or the records needed lie outside what a file may ask for (logged).
     bool ReadFlameFields(cReadBlock& block);
-    // The end of a kind's Read: pre-warms when read, and passes read on.
-    bool FinishRead(bool read);
 
-private:
-    struct Fields {
+    struct FlameSettings {
         mVec3 emitterSize {0.0f, 0.0f, 0.0f};
         float alphaStart = 1.0f;
         float alphaEnd = 1.0f;
@@ -55,5 +55,5 @@ private:
         float convergeSpeedEnd = 0.0f;
     };
 
-    Fields m_fields;
+    FlameSettings m_fields;
 };

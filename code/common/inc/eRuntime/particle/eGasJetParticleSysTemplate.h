@@ -2,8 +2,8 @@
 
 // eGasJetParticleSysTemplate: what the two gas-jet templates (eFireParticleSysGasJetTemplate
 // and eFireParticleSysGasJetStraightTemplate) share: the sprite-particle fields
-// (eSpriteParticleSysTemplate) with the particles' start and end colours, their groups up
-// to "Particle Appearance", and the bound on the records a read template may need. Not a
+// (eSpriteParticleSysTemplate) with the particles' start and end colours, the table of their
+// groups up to "Particle Appearance", and the bound on the records a read template may need. Not a
 // registered type: each kind registers itself with eFireParticleSysTemplate as its parent.
 // Threads as every fire template.
 
@@ -17,16 +17,17 @@ public:
 
     explicit eGasJetParticleSysTemplate(cBase* owner) : eSpriteParticleSysTemplate(owner, kMaxNeededParticles) {}
 
-    // "Emitter", "Particle Material", "Particle Emission", "Particle Appearance", after the
-    // base template's groups; each kind adds its own after them.
-    static const cPropertyGroup* Properties();
-
     eColor GetColorStart() const { return m_colours.start; }
     void SetColorStart(eColor color) { m_colours.start = color; }
     eColor GetColorEnd() const { return m_colours.end; }
     void SetColorEnd(eColor color) { m_colours.end = color; }
 
 protected:
+    // "Emitter", "Particle Material", "Particle Emission", "Particle Appearance", after the
+    // base template's groups, shown only: each kind's table chains its own groups to its
+    // GetProperties() and stores the fields in its own order.
+    static const cFields& GasJetFields();
+
     struct Colours {
         eColor start {0xFFFFFFFFu};
         eColor end {0xFFFFFFFFu};

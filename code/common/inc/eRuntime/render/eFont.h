@@ -58,7 +58,7 @@ public:
     eFont& operator=(const eFont& source);
 
     // "General" (after cNamed's): "Materials", "Scale", "Width", "Height", "Base Line".
-    // Versions 5 to 8 are read; the current scale is written.
+    // Versions 5 to 8 are read; the scale is written for a 720-line screen (WriteScale).
     static const cFields& Fields();
     // The stored scale is the one read, the current one follows the output height; then
     // Reset without the base.

@@ -71,8 +71,8 @@ public:
     eSprite& operator=(const eSprite& source);
 
     // "General" (after cNamed's): "Orientation", "Material", "Sprite Size", "UV1", "UV2",
-    // "Hotspot Offset". Versions 3 and 4 are read; the current size and hotspot are
-    // written.
+    // "Hotspot Offset". Versions 3 and 4 are read; the size and hotspot are written for a
+    // 720-line screen (WriteScaled).
     static const cFields& Fields();
     // The stored size and hotspot are the ones read; the current ones follow the output
     // height.
@@ -127,6 +127,10 @@ public:
     static const mOCS& GetExtraTransform() { return s_extraTransform; }
 
 private:
+    template <mVec2 eSprite::*Live, mVec2 eSprite::*Authored>
+    void WriteScaled(cWriteBlock& block) const;
+    template <mVec2 eSprite::*Live>
+    bool ReadScaled(cReadBlock& block);
     void WriteTexCoords(cWriteBlock& block) const;
     bool ReadTexCoords(cReadBlock& block);
 

@@ -46,7 +46,12 @@ public:
     // sound memory pool (none without that pool), never shared with the source.
     eSoundData& operator=(const eSoundData& source);
 
-    static const cPropertyGroup* Properties();
+    // Versions 2 to 10; false, with the block skipped and the sound unchanged past its
+    // object part, for another version, a category beyond the table, a bad platform chunk or
+    // (logged) a name holding a folder separator.
+    static const cFields& Fields();
+    // Decodes the wave of a sound read (CreateData).
+    bool OnRead(unsigned int version);
 
     // "<data>/WAVs/<name>.wav"; empty for a name that names no wave (NamesWave).
     cFilename GetFilename() const;
@@ -80,11 +85,6 @@ public:
     // The game's voice-over lines answer true.
     virtual bool IsVoiceOver() const { return false; }
 
-    void Write(cFile& file) const override;
-    // Versions 2 to 10; false, with the block skipped and the sound unchanged past its
-    // object part, for another version, a category beyond the table, a bad platform chunk or
-    // (logged) a name holding a folder separator.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     float GetMinVolume() const { return m_fMinVolume; }
     float GetMaxVolume() const { return m_fMaxVolume; }
@@ -129,6 +129,10 @@ private:
     void SetSettings(const eSettings& settings);
     // The fields of a block of version into settings; false (logged) for a bad category.
     static bool ReadSettings(cReadBlock& block, eSettings& settings);
+    // The settings and the platform chunk after them; the settings are taken once the
+    // chunk and the name pass.
+    void WriteSound(cWriteBlock& block) const;
+    bool ReadSound(cReadBlock& block);
 
     bool IsNotPlayOnController() const { return !m_bPlayOnController; }
     // The name holds a folder separator.

@@ -128,23 +128,21 @@ public:
     // "Update Time".
     void Reset(cMemPool* pool, bool full) override;
 
-    void Write(cFile& file) const override;
     // Versions 1 to 9, fields missing from older ones keeping their values; then Reset
     // without the base's. False, with the block skipped and the object as it was, for
     // another version, when the base's block fails or for a resolution outside the table.
     bool Read(cFile& file, cMemPool* pool) override;
+    // False for a resolution or fixed resolution outside the table.
+    bool OnRead(unsigned int version);
 
-    // "Video", "Orthomatrix", "Buffers", "Camera", "Input", "Audio", "Physics".
-    static const cPropertyGroup* Properties();
+    // "Video", "Orthomatrix", "Buffers", "Camera", "Input", "Audio", "Physics"; the block
+    // holds the fields in declaration order.
+    static const cFields& Fields();
 
 private:
     // A copy of source's fields that does not become the configuration Get() returns: the
     // object a read fills before it is taken.
     eConfigBase(const eConfigBase& source);
-
-    // The fields of the block, as far as its version holds them; false for a resolution
-    // outside the table.
-    bool ReadFields(cReadBlock& block);
 
     eUpdateTime m_updateTime;
     int32_t m_nMaxDynamicVertices; // 0 to 65536

@@ -44,3 +44,16 @@ bool eReadHandleOrEmpty(H& handle, cReadBlock& block)
     static_cast<void>(handle.Read(block));
     return true;
 }
+
+// A table's reader of a handle list taken whole: read aside by eReadHandles (logged for the
+// class T), so the list keeps what it held when the count does not fit.
+template <class T, class H>
+bool eReadHandleList(cArray<H>& list, cReadBlock& block)
+{
+    cArray<H> read;
+    if (!eReadHandles(block, &list, T::kTypeInfo.name, &read)) {
+        return false;
+    }
+    list = read;
+    return true;
+}

@@ -34,10 +34,9 @@ public:
     // Null when the heightmap has none.
     const eStaticModelColorStream* GetColorStream() const { return m_pColorStream; }
 
-    void Write(cFile& file) const override;
     // Version 1 only: the frame, then the colour stream. Nothing changes unless the whole
     // block reads: another version or a bad colour block give false (logged).
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
     // Takes the template's radius and the cull flags of its tiles' materials, and keeps the
     // colour stream only while it has one colour per tile vertex (making a default one).
     void Reset(cMemPool* pool, bool full) override;
@@ -74,6 +73,9 @@ private:
     void CullTile(const CullContext& context, const mFrustum& localFrustum) const;
     void AddTile(const CullContext& context, int x, int y) const;
 
+    // The frame and the colour stream block, read aside and taken whole.
+    void WriteHeightmap(cWriteBlock& block) const;
+    bool ReadHeightmap(cReadBlock& block);
     void PlatformReset(cMemPool* pool);
     void PlatformWrite(cFile& file) const;
     void PlatformFree();

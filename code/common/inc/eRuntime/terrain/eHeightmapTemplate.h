@@ -73,7 +73,9 @@ public:
 
     // "General" (after cNamed's): "Heightmap File", "Vertex Spacing( m ) ", "Size",
     // "Heightmap Offset X", "Heightmap Offset Y", "Detail Texture"; each edit rebuilds.
-    static const cPropertyGroup* Properties();
+    // The visit: the object's own, then each tile's material and surface, then the detail
+    // texture.
+    static const cFields& Fields();
 
     const cType* GetInstanceType() const override;
 
@@ -132,15 +134,12 @@ public:
     // The distance from the origin to the patch's farthest corner.
     float GetRadius() const;
 
-    void Write(cFile& file) const override;
-    // Versions 5 and 6. Nothing changes unless the whole block reads: another version, a
-    // size other than 17, 33 or 65, a tile count other than its square or a collision
-    // shape of another class or size give false with the block skipped (logged). A shape
-    // absent or without heights is made with zero heights; then the height file is read
-    // again (the pc platform block stores no vertices) and gives the shape its heights.
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // The stored form, versions 5 and 6, is read by Fields(): no tiles, or one per tile of
+    // the size. Nothing changes unless the whole block reads: another version, a size other
+    // than 17, 33 or 65, a tile count other than none or its square or a collision shape of
+    // another class or size give false with the block skipped (logged). A shape absent or
+    // without heights is made with zero heights; then the height file is read again (the pc
+    // platform block stores no vertices) and gives the shape its heights.
 
     // Rebuilds tiles and vertex data from the height file; a missing or malformed file
     // leaves them as they were.
@@ -155,6 +154,11 @@ public:
     static ePlatformWriteTable<eHeightmapTemplate> s_platformWrite;
 
 private:
+    // Visits each tile's material and surface.
+    class cTilesVisitRow;
+    // The template's block after the base's, read aside and taken whole.
+    void WriteTemplate(cWriteBlock& block) const;
+    bool ReadTemplate(cReadBlock& block);
     void BuildTile(int x, int y, const float* samples, int side, bool global);
     // The bordered window of the height file, (size + 2)² samples; false (nothing read)
     // for a file that is missing or of a side not allowed.

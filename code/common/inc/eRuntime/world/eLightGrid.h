@@ -90,12 +90,15 @@ public:
     // nearer than *bestDistSq replaces the best, so at equal distance the first met stays.
     void Locate(unsigned int node, const mVec3& p, float* bestDistSq, int* bestIndex) const;
 
-    void Write(cFile& file) const override;
-    // Version 2 only. A tree whose child or sample indices leave the arrays, or whose nodes
-    // lead back to one above them, is refused (logged) and leaves the grid as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Stored: the nodes, then the samples. Version 2 only. A tree whose child or sample
+    // indices leave the arrays, or whose nodes lead back to one above them, is refused
+    // (logged) and leaves the grid as it was.
+    static const cFields& Fields();
 
 private:
+    // The two arrays, checked together before either is taken.
+    void WriteTree(cWriteBlock& block) const;
+    bool ReadTree(cReadBlock& block);
     // Every child and sample index inside the arrays and no node reachable from itself.
     static bool IsSoundTree(const cArray<eLightGridNode>& nodes, int numSamples);
 

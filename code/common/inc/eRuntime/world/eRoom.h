@@ -64,22 +64,18 @@ public:
     // static model is not copied (the copy makes its own at its next Reset).
     eRoom& operator=(const eRoom& source);
 
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 4; another, a failing object part, or a count or index the room
-    // cannot hold is skipped and gives false, with the room as it was. Ends with
-    // Reset(pool, false).
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The editor's page is the room's own, empty. Versions 1 to 4; another, a failing
+    // object part, or a count or index the room cannot hold is skipped and gives false,
+    // with the room as it was. The visit: the object's references, then each portal, each
+    // child room, the reference, each of reference list 1 and 2, the environment and the
+    // static model template, each by cObject::VisitReferenced.
+    static const cFields& Fields();
+    // Reset(pool, false) once a block was read.
+    bool OnRead(unsigned int version);
     // With full, the base's reset first; then the static model is brought in line with
     // its template: kept and reset when it is the template's, else made, replaced or
     // removed; an existing one takes the room's frame, the scale axes and scale 1.
     void Reset(cMemPool* pool, bool full) override;
-    // The object's references, then each portal, each child room, the reference, each of
-    // reference list 1 and 2, the environment and the static model template, each by
-    // cObject::VisitReferenced.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // The room that holds point: a child room (asked first when the room has children),
     // else this room when the point lies in the box (bounds inside) and in the BSP tree's
@@ -216,6 +212,9 @@ private:
     friend class eWorld; // its ring of rooms
     // The box and the BSP tree's answer, without the children.
     bool ContainsOwn(const mVec3& point) const;
+    // The room's block: every stored member, read aside and taken whole.
+    void WriteRoom(cWriteBlock& block) const;
+    bool ReadRoom(cReadBlock& block);
 
     mOCS m_frame; // local-to-world; also the static model's
     uint32_t m_roomFlags = 0;

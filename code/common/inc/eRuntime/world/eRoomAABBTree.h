@@ -75,6 +75,10 @@ public:
     // Replaces both arrays; false (logged), changing nothing, for a tree Validate refuses.
     bool Set(const cArray<eRoomTreeNode>& nodes, const cArray<cHandleT<eRoom>>& rooms);
     void Clear();
+    // Each room of the room list, in order, referrer as the referrer.
+    void VisitReferences(unsigned int mask, cBase* referrer,
+                         void (*visit)(cBase* referrer, cBase* object, void* context), void* context,
+                         unsigned int flags) const;
 
     // The first room, in walk order, whose eRoom::Contains resolves for point: that
     // answer, which may name a child room; the empty handle when none does.

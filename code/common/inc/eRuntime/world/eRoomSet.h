@@ -36,15 +36,12 @@ public:
     // The tree, the portal list, the links and the default environment.
     eRoomSet& operator=(const eRoomSet& source);
 
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; another, a failing object part or a tree or count the set cannot
-    // hold is skipped and gives false, with the set as it was. A version 1 set rebuilds
-    // its portal list from its (loaded) rooms; one naming more than kMaxRebuiltPortals
-    // distinct portals is refused.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's references, then each room of the tree, then each portal.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Stored: the tree, then the portal list. Versions 1 and 2; another, a failing object
+    // part or a tree or count the set cannot hold is skipped and gives false, with the
+    // set as it was. A version 1 set rebuilds its portal list from its (loaded) rooms; one
+    // naming more than kMaxRebuiltPortals distinct portals is refused. The visit: the
+    // object's references, then each room of the tree, then each portal.
+    static const cFields& Fields();
 
     const eRoomAABBTree& GetRoomTree() const { return m_roomTree; }
     eRoomAABBTree& GetRoomTree() { return m_roomTree; }
@@ -78,6 +75,9 @@ public:
 
 private:
     friend class eWorld; // its list of room sets
+    // The tree and the portal list, taken together or not at all.
+    void WriteRooms(cWriteBlock& block) const;
+    bool ReadRooms(cReadBlock& block);
     // The version 1 list: each room's portals in room order, each distinct handle once.
     // False (logged) past kMaxRebuiltPortals.
     static bool RebuildPortals(const eRoomAABBTree& tree, cArray<cHandleT<ePortal>>* out);

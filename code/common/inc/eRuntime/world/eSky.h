@@ -42,18 +42,16 @@ public:
     // Every field; the copy holds copies of the source's entries and instances of its own.
     eSky& operator=(const eSky& source);
 
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 3 to 5, then Reset(pool, false). False, logged, with the block skipped and
-    // both lists and the instances emptied, for another version or a bad count.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // Stored: the pre-scene templates, then the effect entries. Versions 3 to 5; false,
+    // logged, with the block skipped, for another version or (both lists and the instances
+    // emptied) a bad count. The visit: cObject's, then every pre-scene template and every
+    // effect entry.
+    static const cFields& Fields();
+    // Reset(pool, false) once a block was read.
+    bool OnRead(unsigned int version);
     // Rebuilds one instance per entry of each list: an instance of an unchanged template is
     // kept, a missing entry or an unresolved template leaves its slot empty.
     void Reset(cMemPool* pool, bool full) override;
-    // cObject's visit, then every pre-scene template and every effect entry.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     const cArray<cHandleT<eStaticGeomTemplate>>& GetPreSceneTemplates() const { return m_preSceneTemplates; }
     cArray<cHandleT<eStaticGeomTemplate>>& GetPreSceneTemplates() { return m_preSceneTemplates; }
@@ -71,8 +69,13 @@ public:
     cBaseArrayT<eGeom>& GetEffectGeoms() { return m_effectGeoms; }
 
 private:
-    // The stored fields of a block of the version read; false when a count is refused.
-    bool ReadFields(cReadBlock& block, cMemPool* pool);
+    // The two lists as the block's version stores them: version 5 the entries whole,
+    // version 4 bare handles after one scale for all, version 3 the instances after a
+    // dropped word. False when a count is refused.
+    // ReadTemplates empties both lists and the instances when ReadTemplateLists fails.
+    void WriteTemplates(cWriteBlock& block) const;
+    bool ReadTemplates(cReadBlock& block);
+    bool ReadTemplateLists(cReadBlock& block);
     // Version 4 stores bare template handles with one scale for all: an entry for each.
     void MakeEffectTemplates(const cArray<cHandleT<eStaticGeomTemplate>>& handles, float scale, cMemPool* pool);
     // Makes slot index of geoms the instance of geomTemplate (see CreateAndResetInstance).

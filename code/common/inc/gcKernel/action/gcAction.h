@@ -36,11 +36,14 @@ public:
     // mask: 1, 2 or 3.
     void SetActionFlag(unsigned int mask, bool on);
 
-    // The action block: the expression block, then the commented flag.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The action block: the expression block, then the commented flag as a bool; the
+    // next-link word itself is not stored.
+    static const cFields& Fields();
 
 private:
+    void WriteCommented(cWriteBlock& block) const;
+    bool ReadCommented(cReadBlock& block);
+
     uintptr_t m_Next = 0; // next expression | flags
 };
 

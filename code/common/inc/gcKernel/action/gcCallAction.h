@@ -58,6 +58,7 @@ public:
     // override is owned from now on; null for none.
     void SetOverrideParams(gcDesiredEventParams* override)
     {
+        gcExpression::NoteEdit();
         if (override != nullptr) {
             override->SetOwner(this);
         }

@@ -13,6 +13,7 @@ public:
     explicit gcDoBreak(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     void GetText(gcText& out) const override;
 };
 

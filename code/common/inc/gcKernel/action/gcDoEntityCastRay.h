@@ -57,9 +57,6 @@ public:
     // "<entity>.hand2.CastRay( 10m ), offset_heading[5]", "<camera>.CastSphere( max_dist=0m,
     // [center] ), towards( Entity( <Participant1> ) )" and so on.
     void GetText(gcText& out) const override;
-    // The ignore list's entities as well as the fields.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // "." and the node name followed by the index's text, when that is not empty.
     static void AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index);

@@ -19,6 +19,7 @@ public:
 
     // The answer of the list that ran (the frame's result); 0 without a condition.
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return 1; }
     int GetMaxBranches() const override { return 2; }
     gcExpression* GetChild(int index) const override { return index == 0 ? m_Condition.Get() : nullptr; }

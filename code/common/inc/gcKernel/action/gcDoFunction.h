@@ -17,10 +17,17 @@ public:
     explicit gcDoFunction(cBase* owner) : gcCallAction(owner) {}
 
     float Evaluate() const override;
+    // The call without an override of the participants, of a function that resolves and
+    // whose calls are not logged; the function is named by handle.
+    bool Compile(gcCompiler& compiler) const override;
     // "%s( " with the function's name ("???" when it does not resolve), then the override.
     void GetText(gcText& out) const override;
 
-    void SetFunction(const gcFunction* function) { m_Function = cHandleT<gcFunction>(function); }
+    void SetFunction(const gcFunction* function)
+    {
+        NoteEdit();
+        m_Function = cHandleT<gcFunction>(function);
+    }
 
     static const cFields& Fields();
 

@@ -17,6 +17,7 @@ public:
 
     // Sets the run's return flag and result; answers the result.
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return 1; }
     gcExpression* GetChild(int index) const override { return index == 0 ? m_Value.Get() : nullptr; }
     void SetChild(int index, gcExpression* child) override;

@@ -30,6 +30,7 @@ public:
     explicit gcDoSetValue(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return 2; }
     // 0: the target; any other index: the source.
     gcExpression* GetChild(int index) const override;
@@ -43,11 +44,21 @@ public:
     static const char* GetOpText(gcOp op);
 
     gcOp GetOp() const { return m_Op; }
-    void SetOp(gcOp op) { m_Op = op; }
+    void SetOp(gcOp op)
+    {
+        NoteEdit();
+        m_Op = op;
+    }
 
     static const cFields& Fields();
 
 private:
+    // How the operator combines the target's current value with the source; null for "="
+    // and for a value the table does not name.
+    static gcCombineFn GetCombine(gcOp op);
+    // Sets the target from current and source as the operator says; answers source.
+    float Assign(float current, float source) const;
+
     gcOp m_Op = kAssign;
     cBasePtrT<gcLValue> m_Target {this};
     cBasePtrT<gcExpression> m_Source {this};

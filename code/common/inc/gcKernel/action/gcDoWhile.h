@@ -20,6 +20,7 @@ public:
 
     // The body's last answer; 0 when it never ran or there is no condition.
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return 1; }
     int GetMaxBranches() const override { return 1; }
     gcExpression* GetChild(int index) const override { return index == 0 ? m_Condition.Get() : nullptr; }

@@ -419,12 +419,12 @@ public:
 
     // ---- Properties, stored block, visiting, pool resets (gcEntityProperties.cpp) ----
 
-    // "General", "Skin Setup", "Controller Setup" (returned).
-    static const cPropertyGroup* Properties();
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // "General", "Skin Setup", "Controller Setup" (the class's group). The block: fields 2 to
+    // 14 (ReadFields), then the model's own blocks; the visit: the template, the initial
+    // states, the skin override, the relationships, the message handlers.
+    static const cFields& Fields();
+    // The reset of a whole read.
+    bool OnRead(unsigned int version);
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
     static void OnMemPoolResetAll(const cMemPool* pool, unsigned int flags);
     // Destroys the dynamic instances whose template is gone or going with flags.
@@ -568,6 +568,10 @@ private:
     // Fields 2 to 14 of the stored block, taken only when all of them read; the message
     // handlers, which their array reads in place, are taken or refused whole.
     bool ReadFields(cReadBlock& block);
+    void WriteFields(cWriteBlock& block) const;
+    // The model, read after its template is set; its own result leaves the entity's.
+    void WriteModel(cWriteBlock& block) const;
+    bool ReadModel(cReadBlock& block);
 
     // gcEntityRelationships.cpp
     void ResetRelationships(const gcEntityTemplate& entityTemplate);

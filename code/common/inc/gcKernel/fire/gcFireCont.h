@@ -33,6 +33,7 @@ public:
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxQueriedEmitters = 256;
+    static constexpr unsigned int kHeatColour = 0xFFFF0000u; // of the heat the debug drawing shows
 
     // The kinds, in the order their managers run; the index of the kind's manager.
     enum EType : int32_t {

@@ -36,6 +36,8 @@ class gcMap;
 class gcReplicationVisitor;
 class gcLoadingScreen;
 class gcRegion;
+class gcUIControl;
+class gcUIDialog;
 
 class gcGame : public cReflected<gcGame, cFactory> {
 public:
@@ -81,11 +83,8 @@ public:
         kMoviePlaying = 2,
     };
 
-    // A dialog and one of its controls.
-    struct gcControlRef {
-        cHandle dialog;
-        uint32_t control = 0;
-    };
+    // A dialog and one of its controls, stored as the dialog's handle and the control's word.
+    using gcControlRef = cHandlePairT<gcUIDialog, cSubHandleT<gcUIControl>>;
 
     // The game object in the "Game" pool, which the game is the factory of, with its pools
     // and groups. Becomes the game Get() returns.
@@ -220,18 +219,13 @@ public:
     gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreen>& screen);
 
     // The editor's six groups, "General" (after the name's), "Events", "Network Events",
-    // "Cinematic", "Configuration" and "Loading Screens"; the block and the visit below are
-    // still written out.
+    // "Cinematic", "Configuration" and "Loading Screens". The block after the factory's: the
+    // groups, the lists, the handles, the settings, the events in their stored order, the
+    // static effects; versions 30 to 34, fields a version does not store keep their values.
+    // The visit after the factory's: each event, each handle's object, the settings.
     static const cFields& Fields();
-    // The block: the factory, the groups, the lists, the handles, the settings, the events in
-    // their stored order, the static effects.
-    void Write(cFile& file) const override;
-    // Versions 30 to 34; fields a version does not store keep their values. Another version
-    // skips the block and fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The factory's walk, then each event, each handle's object and the settings.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // After the block's fields: the settings' own reset.
+    bool OnRead(unsigned int version);
     // With deep, the base reset first; then the settings' own.
     void Reset(cMemPool* pool, bool deep) override;
 
@@ -270,6 +264,11 @@ public:
 
 private:
     static constexpr uint32_t kFlag_InitialCinematicPending = 0x1;
+
+    // The stored groups, read behind a reset of the loading and cinematic pools unless the
+    // loader is filling this game; a group that does not read is left as it came.
+    void WriteGroupList(cWriteBlock& block) const;
+    bool ReadGroupList(cReadBlock& block);
 
     // The game loop of one pass (gcGameLoop.cpp) and its first step. False when it ended
     // for want of a map that loads: the initial map did not, or another did not and there was

@@ -29,11 +29,11 @@
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
-#include <array>
 #include <cstdint>
 
 class cEnum;
@@ -51,7 +51,8 @@ public:
         .dataDirectory = "Maps", .fileExtension = "map", .flags = 1};
     static constexpr unsigned int kVersion = 16; // of the stored block, written and newest read
     // read still: 15 has no manager entity, 14 no region set groups (its region set list
-    // is not kept), 13 no "OnObjectLoaded" event, 12 an obsolete handle after the lighting
+    // becomes the one group "Main"), 13 no "OnObjectLoaded" event, 12 an obsolete handle
+    // after the lighting
     static constexpr unsigned int kOldestVersion = 12;
     static constexpr int kNumRegionSlots = 2;
     static constexpr int kMaxRegions = 400; // GUIDs the region list holds
@@ -110,7 +111,17 @@ public:
         kNumEvents
     };
 
-    static const cPropertyGroup* Properties();
+    // The block: the region base's, then the initial region set, the region set groups, the
+    // events in their stored order, lighting, weather, sun light, gravity, manager entity.
+    // Versions 12 to 16 are read. The visit: the region base's, then the events, the
+    // weather, the sun light, the decals, the region set groups and the manager entity.
+    // Groups "General", "Events", "Regions" and, the class's, "Groups".
+    static const cFields& Fields();
+    // After a read: Reset(pool, false), in the map's pool.
+    bool OnRead(unsigned int version);
+    // After a read that fails (another version, a part that does not read): logged, and
+    // every group emptied.
+    void OnReadFailed();
 
     // The map in its pool with the given region preset; it becomes the map Get() answers,
     // registers the game's "Map Video" and "Map Audio" pools as its pool's companions and
@@ -135,8 +146,8 @@ public:
     const mVec3* GetGravity() const { return &m_gravity; }
     void SetGravity(const mVec3& gravity) { m_gravity = gravity; }
     gcLightingConfig* GetLightingConfig() { return &m_lighting; }
-    eWeatherSystem* GetWeatherSystem() const { return m_pWeather; }
-    eDecalSystem* GetDecalSystem() const { return m_pDecals; }
+    eWeatherSystem* GetWeatherSystem() const;
+    eDecalSystem* GetDecalSystem() const;
     const cHandle& GetSunLight() const { return m_sunLight; } // eStaticSunLight
     const cHandle& GetManagerEntity() const { return m_managerEntity; } // gcEntity
     void SetManagerEntity(const cHandle& entity) { m_managerEntity = entity; }
@@ -387,19 +398,9 @@ public:
     // then the map's own objects. False when the map is not in the world.
     bool RemoveFromWorld() override;
 
-    // The region base's block, then the initial region set, the region set groups, the
-    // events in their stored order, lighting, weather, sun light, gravity, manager entity.
-    void Write(cFile& file) const override;
-    // Versions 12 to 16; another, or a part that does not read, skips the block and fails
-    // with every group emptied. Ends with Reset(pool, false).
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base reset first; then the region state buffer takes its configured
     // size and every region state is cleared.
     void Reset(cMemPool* pool, bool full) override;
-    // The region base's walk, then the events, the weather, the sun light, the decals, the
-    // region set groups and the manager entity.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
     // Forgets the streamed cinematic set to load when it lies in pool, then the region base's
     // notice (to the map's objects and the regions'), then forgets the region-load events
     // that lie in pool, each with a warning.
@@ -422,11 +423,22 @@ private:
     bool HasRegionSetGroups() const { return GetNumRegionSetGroups() > 0; }
     bool HasRegionPreset() const { return m_preset != gcConfig::kWithoutRegions; }
 
+    // The stored forms that are not one member's: the regions are unloaded before the
+    // initial region set is read; the events in their stored order, each from the version
+    // that stores it; the lighting, with version 12's obsolete handle after it; the weather
+    // through its own block.
+    void WriteInitialRegionSet(cWriteBlock& block) const;
+    bool ReadInitialRegionSet(cReadBlock& block);
+    void WriteEvents(cWriteBlock& block) const;
+    bool ReadEvents(cReadBlock& block);
+    void WriteLighting(cWriteBlock& block) const;
+    bool ReadLighting(cReadBlock& block);
+    void WriteWeather(cWriteBlock& block) const;
+    bool ReadWeather(cReadBlock& block);
+
     void CreatePools();
     // "Region 1" and "Region 2".
     void NameRegionPool(int slot);
-    // The fields after the region base's block; the regions are unloaded first.
-    bool ReadFields(cReadBlock& block, cFile& file);
     // A loaded region into its slot and the world, logged as visible.
     void ShowRegion(int slot, gcRegion* region);
     // Nothing pending: no regions to load, no slots to clear.
@@ -461,15 +473,15 @@ private:
     static uint32_t ObjectDeleteMask();
     static void ClearObjectsToLoad();
 
-    std::array<gcEvent, kNumEvents> m_events; // each owned by the map, with its name
+    gcEvent m_events[kNumEvents]; // each owned by the map, with its name
     gcConfig::gcMapRegionPreset m_preset;
     uint32_t m_nFlags = kFlag_InitialLoad;
     unsigned int m_nInstanceId = 0;
     cGroup* m_pGroups[kNumGroups] = {};
     cHandle m_managerEntity; // gcEntity
-    eWeatherSystem* m_pWeather = nullptr; // owned
+    cBasePtrT<eWeatherSystem> m_pWeather {this};
     cHandle m_sunLight; // eStaticSunLight
-    eDecalSystem* m_pDecals = nullptr; // owned
+    cBasePtrT<eDecalSystem> m_pDecals {this};
     eWorld m_world; // every region of the map shares it
     cArray<int32_t> m_regionStateOffsets; // per region of the map, into the buffer; -1 none
     cArray<uint8_t> m_regionStateBuffer;

@@ -41,7 +41,14 @@ public:
     // The pool it lives in has no factory any more.
     ~gcRegionBase() override;
 
-    static const cPropertyGroup* Properties();
+    // The block: the factory's, the groups, the room set, the default environment and the
+    // streamed cinematic groups. Versions 3 to 6, each with what it stores; a room set that
+    // resolves takes the default environment. The visit: the factory's contents, then each
+    // streamed cinematic group, the room set and the default environment.
+    static const cFields& Fields();
+    // After a read that fails (another version, a part that does not read): every group
+    // emptied.
+    void OnReadFailed();
 
     bool IsAddedWorld() const { return (m_nRegionFlags & kFlag_AddedWorld) != 0; }
     eWorld* GetWorld() const { return m_pWorld; }
@@ -52,18 +59,6 @@ public:
     void SetDefaultEnvironment(const cHandleT<eRoomEnvironment>& environment) { m_defaultEnvironment = environment; }
     const cBaseArray& GetStreamedCinematicGroups() const { return m_streamedCinematicGroups; }
     int GetNumStreamedCinematicConfigGroups() const { return m_streamedCinematicGroups.GetSize(); }
-
-    // The factory's block, the groups, the room set, the default environment and the
-    // streamed cinematic groups.
-    void Write(cFile& file) const override;
-    // Versions 3 to 6, each with what it stores; a room set that resolves takes the default
-    // environment. Another version, or a part that does not read, skips the block and fails
-    // with every group emptied.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The factory's contents, then each streamed cinematic group, the room set and the
-    // default environment.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Joins the world: the room set, the static instances' geometry, the navigation meshes;
     // then the map's captured state for this region, or without one the stored start: the
@@ -93,7 +88,11 @@ private:
     static constexpr uint32_t kFlag_AddedWorld = 0x1;
     static constexpr int kMaxReplicatedPortals = 255; // the count's 8 bits
 
+    // The groups, logged as the region loads.
+    void WriteOwnGroups(cWriteBlock& block) const;
+    bool ReadOwnGroups(cReadBlock& block);
     // What the block holds after the groups, by its version.
+    void WriteFields(cWriteBlock& block) const;
     bool ReadFields(cReadBlock& block);
     // The stored start of the region's objects, when no captured state applies: its entities
     // join world, its triggers and timers start as they are set to.

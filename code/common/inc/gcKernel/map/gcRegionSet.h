@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-class cPropertyGroup;
 class cReadBlock;
 class cWriteBlock;
 class gcRegion;
@@ -36,12 +35,9 @@ public:
 
     explicit gcRegionSet(cBase* owner);
 
-    static const cPropertyGroup* Properties();
+    // The block: the base's, then the id, the count (2) and the region GUIDs.
+    static const cFields& Fields();
 
-    // The base's block, the id, the count (2) and the region GUIDs.
-    void Write(cFile& file) const override;
-    // Version 2; a count above two, like another version, skips the block and fails.
-    bool Read(cFile& file, cMemPool* pool) override;
     // The names of the two regions, ", " between them.
     void GetName(char* out) const override;
 
@@ -60,6 +56,11 @@ public:
     static bool IsRegionAllowed(const cGUIDT<gcRegion>& guid, bool allowUnknown, const gcRegionSet* set);
 
 private:
+    // The id, the count and the GUIDs, taken whole: a count above two fails the read and
+    // leaves the set as it was.
+    void WriteIdAndRegions(cWriteBlock& block) const;
+    bool ReadIdAndRegions(cReadBlock& block);
+
     cGUIDT<gcRegion> m_regions[kNumRegions]; // "Regions"
     uint32_t m_nId; // random and odd; copied by assignment
 };

@@ -28,6 +28,9 @@ public:
     gcRegionSet* ReplaceRegionSet(int index, gcRegionSet* set);
     // Appends set, owned by the group.
     void AddRegionSet(gcRegionSet* set) { m_regionSets.Add(set); }
+    // The sets alone, as an older map's block stores those of its one group (the list's
+    // count and each set as an embedded object); false when the list does not read.
+    bool ReadRegionSets(cReadBlock& block) { return m_regionSets.Read(block); }
     // The index of the set with id, or of the first set both of whose GUIDs occur in pair;
     // -1 when none.
     int FindRegionSet(unsigned int id) const;

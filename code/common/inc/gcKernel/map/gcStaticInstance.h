@@ -28,20 +28,20 @@ public:
     // resolves, a fresh name made from the template's.
     gcStaticInstance& operator=(const gcStaticInstance& source);
 
-    static const cPropertyGroup* Properties();
+    // The block: the object's, the template, the geometry as an embedded object, the scale
+    // and the switch. Versions 9 and 10 are read; another, a failing object part or geometry
+    // is skipped and gives false, without geometry.
+    static const cFields& Fields();
+    // After a read: Reset(pool, false), in the instance's pool.
+    bool OnRead(unsigned int version);
+    // After a read that fails: no geometry.
+    void OnReadFailed();
 
-    void Write(cFile& file) const override;
-    // Versions 9 and 10; another, a failing object part or geometry is skipped and gives
-    // false, without geometry. Ends with Reset(pool, false).
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset first; then the geometry is brought in line with the
     // template (kept and reset when it is the template's, else made, replaced or removed)
     // and keeps its place, takes the scale and the switch; the instance takes the
     // template's name.
     void Reset(cMemPool* pool, bool full) override;
-    // The object's references, then the template.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Only with geometry. On: the geometry joins world, placed and collidable; off: it
     // stops being either and leaves its world.
@@ -56,9 +56,10 @@ public:
     void SetNoFarClip(bool noFarClip) { m_bNoFarClip = noFarClip; }
 
 private:
-    // The geometry of a block: made from its stored type, given the template when it
-    // resolves, then read.
-    bool ReadGeom(cReadBlock& block, cMemPool* pool);
+    // The geometry of a block: made from its stored type in the instance's pool, given the
+    // template when it resolves, then read.
+    void WriteGeom(cWriteBlock& block) const;
+    bool ReadGeom(cReadBlock& block);
     void DestroyGeom();
 
     cHandleT<eStaticGeomTemplate> m_template; // "Template"

@@ -14,6 +14,7 @@
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cGUID.h"
 
+class gcCompiledList;
 class gcText;
 
 // The property kind of an event that is a member of its object (a function's "OnCalled").
@@ -58,8 +59,9 @@ public:
     // object.
     static void WriteIfAny(const cBasePtrT<gcEvent>& slot, cWriteBlock& block);
 
-    // Runs the script in a frame of its own and answers its result: 0 without doing anything
-    // when the event is empty or events are not enabled. Clears the run's return and break
+    // Runs the script in a frame of its own, through its compiled form (gcCompiledList, made
+    // on the first run and again after an edit), and answers its result: 0 without doing
+    // anything when the event is empty or events are not enabled. Clears the run's return and break
     // flags first; both records are written through (a caller that keeps its own passes
     // copies).
     float Apply(gcEventParams& params, gcEventStackData& data);
@@ -84,12 +86,11 @@ public:
     // The first expression's whole text; nothing for an empty event.
     void GetText(gcText& out) const;
 
-    // Gives the event an identity when it has none yet, which later writes keep.
-    void Write(cFile& file) const override;
-    // Version 2 only; tells the observers the event was loaded.
-    bool Read(cFile& file, cMemPool* pool) override;
-
+    // The block: the expression list, then the identity, which an event is given when it is
+    // first written and keeps. Version 2 only.
     static const cFields& Fields();
+    // Tells the observers the event was loaded.
+    bool OnRead(unsigned int version);
 
     // The enable counter: events run only while it is exactly 1. true adds 1, false takes 1.
     static void EnableEvents(bool enable) { s_nEnableEvents += enable ? 1 : -1; }
@@ -119,6 +120,7 @@ private:
     gcExpressionList m_expressions {this};
     const char* m_name;
     mutable cGUID m_identity; // invalid until the event is first written
+    gcCompiledList* m_pCompiled = nullptr; // owned; null until the first run
 };
 
 // Script events off for a scope (gcEvent::EnableEvents(false) at its start, true at its end),

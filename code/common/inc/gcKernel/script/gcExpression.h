@@ -13,6 +13,7 @@
 
 #include "cFoundation/object/cReflected.h"
 
+class gcCompiler;
 class gcText;
 
 // Bits of GetExprFlags: how GetTextRecursive joins an expression's text and its operands.
@@ -46,8 +47,13 @@ public:
     using cExprVisitor = void (*)(gcExpression* expression, bool unreachable, void* context);
 
     explicit gcExpression(cBase* owner) : cReflected(owner) {}
+    ~gcExpression() override { NoteEdit(); }
 
     virtual float Evaluate() const = 0;
+    // Emits the compiled form of this expression, which pushes exactly the value Evaluate
+    // answers with the same effects in the same order; false, with nothing emitted, for an
+    // expression that has none (the form then calls Evaluate).
+    virtual bool Compile(gcCompiler& /*compiler*/) const { return false; }
     virtual int GetMaxChildren() const { return 0; }
     virtual int GetMaxBranches() const { return 0; }
     virtual void SetChild(int /*index*/, gcExpression* /*child*/) {}
@@ -78,6 +84,17 @@ public:
     gcExpression* GetExprForLineNumber(int line, int& counter);
 
     bool IsReturn() const { return GetType()->GetTypeId() == kReturnTypeId; }
+
+    // An edit of this expression (notes it, then marks its owners dirty).
+    void SetDirty() override;
+    // Counts every change to any expression tree: a setter, an operand or link replaced, an
+    // expression read, copied or deleted, an edit marked dirty. Compiled forms made at
+    // another count are rebuilt.
+    static void NoteEdit() { ++s_nEdits; }
+    static uint32_t GetEditCount() { return s_nEdits; }
+
+private:
+    static uint32_t s_nEdits;
 };
 
 extern template class cReflected<gcExpression, cBase>;

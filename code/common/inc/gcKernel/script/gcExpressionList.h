@@ -36,7 +36,7 @@ public:
     gcExpression* GetExpression(int index) const;
     gcExpression* GetHead() const { return m_pHead; }
     // The chain now starts at first (owned from now on); the old chain is not deleted.
-    void SetHead(gcExpression* first) { m_pHead = first; }
+    void SetHead(gcExpression* first);
     bool IsEmpty() const { return m_pHead == nullptr; }
     void DeleteExpressions();
 

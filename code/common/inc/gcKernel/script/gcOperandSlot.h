@@ -16,6 +16,7 @@
 template <class T>
 void gcReplaceOperand(cBasePtrT<T>& slot, gcExpression* operand)
 {
+    gcExpression::NoteEdit();
     cBase* const owner = slot.GetOwner();
     slot.Detach();
     if (operand != nullptr && operand->IsA(T::Type())) {
@@ -44,6 +45,7 @@ T* gcOperandAt(const cBasePtrT<T> (&slots)[N], int index)
 template <class T>
 void gcReplaceOperand(cBaseArrayT<T>& array, int index, gcExpression* operand)
 {
+    gcExpression::NoteEdit();
     array.Take(index);
     if (operand != nullptr && operand->IsA(T::Type())) {
         array.Set(index, operand);
@@ -54,6 +56,7 @@ void gcReplaceOperand(cBaseArrayT<T>& array, int index, gcExpression* operand)
 template <class T>
 void gcTakeOperand(cBasePtrT<T>& slot, T* operand)
 {
+    gcExpression::NoteEdit();
     if (operand != nullptr) {
         operand->SetOwner(slot.GetOwner());
     }

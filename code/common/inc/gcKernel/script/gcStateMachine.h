@@ -51,6 +51,7 @@ public:
         .dataDirectory = "StateMachines", .fileExtension = "sm", .flags = 5};
     static constexpr unsigned int kVersion = 4;
     static constexpr unsigned int kOldestVersion = 3; // no state slots before the arrays
+    static constexpr unsigned int kStateSlotsSince = 4;
     static constexpr int kMaxStateList = 4096; // entries of a state list
     // Machines a walk up the family takes at most, so that a parent cycle in data ends it.
     static constexpr int kMaxFamilyDepth = 64;
@@ -157,12 +158,12 @@ public:
     static void AppendText(const gcStateFunctionRef& pair, gcText& out);
 
     // The object blocks; the state slots with their ids and parent states; the parent, the
-    // initial state, the states, the functions and the default handlers.
-    void Write(cFile& file) const override;
-    // Versions 3 and 4; builds the table unless it exists, when the parent is loaded.
-    bool Read(cFile& file, cMemPool* pool) override;
-
+    // initial state, the states, the functions and the default handlers. Versions 3 and 4.
     static const cFields& Fields();
+    // After a read, whole or failed: a parent that derives from the machine is dropped, and
+    // the table is built unless it exists, when the parent is loaded.
+    bool OnRead(unsigned int version);
+    void OnReadFailed();
 
 private:
     // Every object of array without an id gets one for its slot.
@@ -180,6 +181,7 @@ private:
     void GetDefaultHandlerName(int i, char* out) const;
     void WriteStateSlots(cWriteBlock& block) const;
     bool ReadStateSlots(cReadBlock& block);
+    void SettleFamily();
 
     cHandleT<gcStateMachine> m_Parent;
     gcStateRef m_InitialState; // may name an inherited state

@@ -79,21 +79,18 @@ public:
     // back to 1.0. The budgets keep their values.
     void Reset(cMemPool* pool, bool full) override;
 
-    // The twelve byte budgets are stored at half their size (the reader doubles them), so a
-    // write and a read give back what was written; an odd budget loses its last byte.
-    void Write(cFile& file) const override;
-    // Versions 1 to 4, fields a version lacks keeping their values, the byte budgets
-    // doubled; then Reset without the base's. False, with the block skipped and the object
-    // as it was, for another version or a failing base block.
-    bool Read(cFile& file, cMemPool* pool) override;
-
-    // "Memory Pools", "Memory Totals" and, returned, "Capture Buffers".
-    static const cPropertyGroup* Properties();
+    // The block: the twelve byte budgets are stored at half their size (the reader doubles
+    // them), so a write and a read give back what was written; an odd budget loses its last
+    // byte. Versions 1 to 4 are read, fields a version lacks keeping their values; another
+    // version or a failing base block leaves the object as it was. Groups "Memory Pools",
+    // "Memory Totals" and, the class's, "Capture Buffers".
+    static const cFields& Fields();
+    // After a read: Reset without the base's.
+    bool OnRead(unsigned int version);
 
 private:
-    // A copy that does not become the configuration Get() returns: the object a read fills
-    // before it is taken.
-    gcConfig(const gcConfig& source);
+    // Every configuration made becomes the one Get() returns; none is made as a copy.
+    gcConfig(const gcConfig& source) = delete;
 
     // The table entry of preset, held to the table.
     static int PresetIndex(gcMapRegionPreset preset);
@@ -105,11 +102,6 @@ private:
     unsigned int GetTotalVideoMemory() const;
     unsigned int GetTotalAudioSeconds() const;
     unsigned int GetTotalMemory() const;
-
-    // visit(field, isByteBudget, sinceVersion) for each stored field of self, in stored
-    // order: the one list Write and Read both follow.
-    template <class Self, class Visit>
-    static void VisitStoredFields(Self& self, Visit&& visit);
 
     uint32_t m_nGameMain; // bytes
     uint32_t m_nGameVideo; // bytes

@@ -59,16 +59,19 @@ public:
     // configuration too. Then each member's own reset, the game's last.
     void Reset(cMemPool* pool, bool full) override;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; the members read into the objects held, then Reset without the base's.
-    // False, with the block skipped and every member back at its defaults, for another
-    // version or a failing member.
-    bool Read(cFile& file, cMemPool* pool) override;
-
-    // "General".
-    static const cPropertyGroup* Properties();
+    // The block, version 1 only: the four members as embedded objects, read into the objects
+    // held. "General".
+    static const cFields& Fields();
+    // After a read: Reset without the base's, in the configuration's pool.
+    bool OnRead(unsigned int version);
+    // After a read that fails (another version, a failing member): every member back at its
+    // defaults.
+    void OnReadFailed();
 
 private:
+    // The four members, core first.
+    void WriteMembers(cWriteBlock& block) const;
+    bool ReadMembers(cReadBlock& block);
     // pool, else the pool that holds this configuration, else the global pool.
     cMemPool* PoolFor(cMemPool* pool) const;
     // Replaces the current configuration; null when the allocation fails.

@@ -319,20 +319,20 @@ public:
     const gcStringRef& GetGameDescription() const { return m_gameDescription; }
     void SetGameDescription(const gcStringRef& description) { m_gameDescription = description; }
 
-    // The base's visit, then the option sets and tables, the save-game sets and tables, and
-    // the string tables of the title and the description; not the profile list values nor
-    // the profiles.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-        unsigned int flags) override;
-
     // Counts outside 0 to kMaxCount, lists longer than kMaxSets, or a profile-list count
     // other than kNumProfileListValues fail the read; then the profiles, slots and buffers
     // take the counts read.
     bool OnRead(unsigned int version);
 
+    // The visit: the base's, then the option sets and tables, the save-game sets and tables,
+    // and the string tables of the title and the description; not the profile list values
+    // nor the profiles.
     static const cFields& Fields();
 
 private:
+    // The profile list values, stored but not visited.
+    void WriteProfileListValues(cWriteBlock& block) const;
+    bool ReadProfileListValues(cReadBlock& block);
     // The counts and their arrays: profiles (entries empty until Reset), slots (empty
     // headers) and capture buffers (empty until Reset) with their available flags (0).
     void SetNumProfiles(int count);

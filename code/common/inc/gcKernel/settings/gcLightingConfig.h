@@ -16,7 +16,7 @@ class gcLightingConfig : public cReflected<gcLightingConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcLightingConfig", .friendlyName = "Lighting Configuration", .id = 252};
     static constexpr unsigned int kVersion = 5; // of the stored block
-    static constexpr unsigned int kOldestVersion = 1; // read still; see Read for what each lacks
+    static constexpr unsigned int kOldestVersion = 1; // read still; see Fields for what each lacks
 
     enum gcLightConfigQuality : int {
         kLow = 0,
@@ -38,18 +38,19 @@ public:
     float GetReserved() const { return m_fReserved; }
     eColor GetAmbient() const { return m_ambient; }
 
-    void Write(cFile& file) const override;
-    // Versions 1 to 5: versions 1 and 2 hold a dropped float where the quality stands, only
-    // version 2 on a sample density (which version 4 sets to 2.0), only 5 the sample budget
-    // and only 4 on the colour. The unnamed float is 1.0 after any read. False, with the block
-    // skipped and the object as it was, for another version or a quality outside the table.
-    bool Read(cFile& file, cMemPool* pool) override;
-
-    // "General".
-    static const cPropertyGroup* Properties();
+    // The block, versions 1 to 5 read: versions 1 and 2 hold a dropped float where the
+    // quality stands, only version 2 on a sample density (which version 4 sets to 2.0), only
+    // 5 the sample budget and only 4 on the colour. False, with the block skipped and the
+    // object as it was, for another version or a quality outside the table. "General".
+    static const cFields& Fields();
+    // After a read: the unnamed float is 1.0, a version 4 block's sample density 2.0.
+    bool OnRead(unsigned int version);
 
 private:
-    bool ReadFields(cReadBlock& block);
+    // Bounces, exposure and quality, taken only when the quality is in the table, so that a
+    // read that fails leaves every field as it was (nothing after them can fail).
+    void WriteLeadingFields(cWriteBlock& block) const;
+    bool ReadLeadingFields(cReadBlock& block);
 
     int32_t m_nBounces; // 0 to 32
     float m_fExposure; // 0 to 1000

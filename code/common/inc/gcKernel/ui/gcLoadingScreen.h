@@ -25,6 +25,7 @@ public:
         .dataDirectory = "LoadingScreens", .fileExtension = "ls", .flags = 1};
     static constexpr unsigned int kVersion = 2; // of the stored block, written and newest read
     static constexpr unsigned int kOldestVersion = 1; // read still: no groups
+    static constexpr unsigned int kGroupsVersion = 2; // the first that stores the groups
 
     // The groups, by their index in the group list; "Groups" names the first twenty.
     enum gcGroups : int {
@@ -41,14 +42,19 @@ public:
     // Deletes the groups; the pools it was the factory of have none again, and no loading
     // screen is current.
     ~gcLoadingScreen() override;
-    // A loading screen copies nothing of another.
+    // A loading screen copies nothing of another: its groups belong to the pool it was made
+    // for, and the copy stays the screen it was built as.
     gcLoadingScreen& operator=(const gcLoadingScreen&) { return *this; }
 
     // The current loading screen; null when none.
     static gcLoadingScreen* Get() { return s_pLoadingScreen; }
 
-    // "General": "Main Dialog" and "Groups".
-    static const cPropertyGroup* Properties();
+    // The block after the factory's: the groups (since version 2), the main dialog; "General":
+    // "Main Dialog" and "Groups".
+    static const cFields& Fields();
+    // After a block that does not read (another version, a part that fails): every group
+    // emptied, no main dialog.
+    void OnReadFailed();
 
     // Null outside 0 to kNumGroups - 1.
     cGroup* GetGroup(int index) const { return index >= 0 && index < kNumGroups ? m_pGroups[index] : nullptr; }
@@ -57,20 +63,14 @@ public:
     gcUIDialog* GetMainDialog() const;
     void SetMainDialog(const cHandleT<gcUIDialog>& dialog) { m_mainDialog = dialog; }
 
-    // The factory's block, the groups, the main dialog.
-    void Write(cFile& file) const override;
-    // Versions 1 (no groups) and 2. Another version, or a part that does not read, skips the
-    // block and fails with every group emptied.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The factory's walk (its groups and their objects), then the main dialog.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
     static gcLoadingScreen* s_pLoadingScreen;
 
 private:
     // The pools this screen is the factory of: the one that holds it and its video pool.
     void SetPoolFactory(cFactory* from, cFactory* to);
+    // The factory's groups as a row of the block, read into the pool that holds the screen.
+    void WriteGroupList(cWriteBlock& block) const;
+    bool ReadGroupList(cReadBlock& block);
 
     cHandleT<gcUIDialog> m_mainDialog;
     cGroup* m_pGroups[kNumGroups] = {}; // owned, in the screen's pool

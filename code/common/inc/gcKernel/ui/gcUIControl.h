@@ -54,8 +54,17 @@ public:
     gcUIControl& operator=(const gcUIControl& source);
 
     // "General": "Control Flags"; "Sprites": "Opacity", "Size" (while the size is the
-    // control's own), "Control Sprites".
-    static const cPropertyGroup* Properties();
+    // control's own), "Control Sprites". The block (version 7 only) around the widget's:
+    // flags, opacity, the size in 720-line pixels (eVideoPlatform::GetStoredScaled), the sprite count (3)
+    // and the sprites. A count other than 3 fails the read, logged; a sprite that is not
+    // there leaves its slot empty. The size read is the authored one; the live size is it
+    // times the back buffer's height / 720. The visit: the widget's, then the three sprites.
+    static const cFields& Fields();
+    // After the fields: the live size from the authored one.
+    bool OnRead(unsigned int version);
+    // After a block that does not read: what the block stores (the widget's opacity too) at
+    // its defaults, but for the size: the live one is kept and becomes the authored one.
+    void OnReadFailed();
 
     // Flags.
     bool GetControlFlag(int mask) const { return (m_nControlFlags & static_cast<uint32_t>(mask)) != 0; }
@@ -100,18 +109,6 @@ public:
     void Draw(const eCamera& camera, const eRect& rect, const eRect& clip, float opacity, float scale, float roll,
               unsigned int flags) override;
 
-    // The widget's, then the three sprites.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
-    // Version 7 around the widget's block: flags, opacity, the live size in 720-line pixels,
-    // the sprite count (3) and the sprites.
-    void Write(cFile& file) const override;
-    // Version 7 only. Another, a failing widget part or a sprite count other than 3 fails the
-    // read, logged, with the control's own fields as they were. The size read is the authored
-    // one; the live size is it times the back buffer's height / 720.
-    bool Read(cFile& file, cMemPool* pool) override;
-
 protected:
     // The live and the authored size at once: a subclass's default.
     void SetDefaultSize(const mVec2& pixels)
@@ -129,6 +126,13 @@ protected:
 private:
     // Live size = authored x factor; size dirty.
     void ApplyResolution(float factor);
+    // The stored forms of the widget's opacity, of the size and of the sprite count.
+    void WriteOpacity(cWriteBlock& block) const;
+    bool ReadOpacity(cReadBlock& block);
+    void WriteSize(cWriteBlock& block) const;
+    bool ReadSize(cReadBlock& block);
+    void WriteSpriteCount(cWriteBlock& block) const;
+    bool ReadSpriteCount(cReadBlock& block);
     // "Size" is edited only while the control's own size counts.
     bool EditsOwnSize() const { return !UsesSpriteSize() || !HasAnySprite(); }
     void DrawSprite(const eSprite& sprite, const eCamera& camera, const mOCS& frame, const mVec2& size,

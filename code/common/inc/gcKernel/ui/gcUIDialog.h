@@ -140,8 +140,19 @@ public:
     // "3x3 Resizing Sprites" (with "3x3 Resizable"), "3x3 Resizing Sprites Controls Enabled",
     // "3x3 Resizing Sprites Controls"; "Backdrop": "Material" (with "Enable Backdrop"),
     // "Opacity"; "Transition": "Transition", "Transition Time" (with a transition), "Start
-    // Offset", "End Offset", "Material" (with "Fullscreen Fade").
-    static const cPropertyGroup* Properties();
+    // Offset", "End Offset", "Material" (with "Fullscreen Fade"). The block (versions 7 to
+    // 10) after the object's: flags, max spawned (since 10), control count, initial focus,
+    // the root group, layout and sprites, placement (offset and size in 720-line pixels,
+    // eVideoPlatform::GetStoredScaled), backdrop, handlers, transition (since 8, the fade
+    // material since 9), spawn size. A control count past the table's reach, a layout past
+    // 8 x 8 or a sprite list that does not match it fails the read. The visit: the object's,
+    // then sprites, handlers, root group, backdrop and fade materials and the transition time.
+    static const cFields& Fields();
+    // After the fields: an old block's one spawned copy, placement for this screen, the spawn
+    // size this build's copies need.
+    bool OnRead(unsigned int version);
+    // After a block that does not read: no widgets.
+    void OnReadFailed();
 
     // Flags.
     bool GetFlag(int mask) const { return (m_nFlags & static_cast<uint32_t>(mask)) != 0; }
@@ -281,19 +292,6 @@ public:
     // The dialog as initiator, its participants' objects as participants 1 and 2.
     void GetEventParams(gcEventParams* out) const;
 
-    // Version 10 after the object's block: flags, max spawned, control count, initial focus,
-    // the root group, layout and sprites, placement, backdrop, handlers, transition, spawn
-    // size.
-    void Write(cFile& file) const override;
-    // Versions 7 to 10. A control count past the table's reach, a layout past 8 x 8, a
-    // sprite list that does not match it, or a part that fails, fails the read; the widgets
-    // read so far go with it.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's, then sprites, handlers, root group, backdrop and fade materials and the
-    // transition time.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
     // Life on an interface (gcUIDialogLife.cpp).
     // The per-frame update of an open dialog: its transition, then its input while focused
     // or its display update and pointers while not.
@@ -404,6 +402,9 @@ public:
     // with a connection allowed and has fewer than two players.
     bool PausesGame() const;
     cTimeValue GetTimeShown() const { return m_timeShown; }
+    // The block's forms (cReflected's) beside the stream's.
+    using cReflected::Read;
+    using cReflected::Write;
     // The interface's stream form: the participants, the flags, opacity, parameters, return
     // code, temporaries and the time shown.
     void Write(cOutStream& stream) const;
@@ -436,8 +437,17 @@ private:
         return m_pTemplateHandlers != nullptr ? *m_pTemplateHandlers : m_handlers;
     }
     void ApplyResolution(float factor);
-    // The nested block of the transition time expression, stepped over whole.
-    bool ReadTransitionTime(cFile& file);
+    // The stored forms that are not one member as it stands: the control count (the table
+    // made for it, the widgets before it deleted), the background grid with its sprites, the
+    // frame sprites (only while "3x3 Resizable"), the placement.
+    void WriteControlCount(cWriteBlock& block) const;
+    bool ReadControlCount(cReadBlock& block);
+    void WriteLayout(cWriteBlock& block) const;
+    bool ReadLayout(cReadBlock& block);
+    void WriteFrameSprites(cWriteBlock& block) const;
+    bool ReadFrameSprites(cReadBlock& block);
+    void WritePlacement(cWriteBlock& block) const;
+    bool ReadPlacement(cReadBlock& block);
     // Deletes every widget, in the root group and in the table.
     void DeleteControls();
 

@@ -75,8 +75,20 @@ public:
 
     // After the control's: "General": "Text Flags"; "Text": "Text", "Max Text Buffer",
     // "Font", "Justify", the two margin pairs, the four colours, "Word Break Width" (these
-    // six while the font resolves), "Float Parameters", "String Parameters".
-    static const cPropertyGroup* Properties();
+    // six while the font resolves), "Float Parameters", "String Parameters". The block
+    // (version 1 only) around the control's: the reference, the own buffer's capacity,
+    // margins, font, justification, colours, the word-break width in 720-line pixels
+    // (GetStoredScaled), flags and the two parameter lists' sizes; the texts themselves are
+    // not stored. A capacity or count outside its range or a justification outside its
+    // table fails the read, logged. The buffers come back empty; the width read is the
+    // authored one. The visit: the control's, then the text's string table and the font.
+    static const cFields& Fields();
+    // After the fields: the live word-break width from the authored one (truncated), the
+    // tag bit from the text.
+    bool OnRead(unsigned int version);
+    // After a block that does not read: what the block stores at its defaults, but for the
+    // word-break width: the live one is kept and becomes the authored one.
+    void OnReadFailed();
 
     // The text.
     // The referenced string's text (empty when it has none) while the table resolves, "???"
@@ -169,20 +181,6 @@ public:
     void OnDraw(const eCamera& camera, const mVec2& position, const mVec2& size, float opacity, float scale,
                 float roll, unsigned int flags) override;
 
-    // The control's, then the text's string table and the font.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
-    // Version 1 around the control's block: the reference, the own buffer's capacity, margins,
-    // font, justification, colours, the word-break width in 720-line pixels, flags and the
-    // two parameter lists' sizes. The texts themselves are not stored.
-    void Write(cFile& file) const override;
-    // Version 1 only. Another, a failing control part, a capacity or count outside its range
-    // or a justification outside its table fails the read, logged, with the text control's
-    // own fields as they were. The buffers come back empty; the width read is the authored
-    // one, the live one it times the back buffer's height / 720 (truncated).
-    bool Read(cFile& file, cMemPool* pool) override;
-
 private:
     // The room's and the print's shared part of the printer's record: text, flags, layout
     // and the lists; strings receives the parameters' texts the record points at.
@@ -200,8 +198,18 @@ private:
     // capacity.
     cArray<char16_t>* GetBuffer(int param);
     void ApplyResolution(float factor);
-    // The live width in 720-line pixels: the authored one while the live one follows it.
-    int16_t GetStoredWordBreakWidth() const;
+    // The stored forms that are not one member as it stands: capacities and counts (each
+    // checked), the justification (checked against its table), the word-break width.
+    void WriteBufferSize(cWriteBlock& block) const;
+    bool ReadBufferSize(cReadBlock& block);
+    void WriteJustification(cWriteBlock& block) const;
+    bool ReadJustification(cReadBlock& block);
+    void WriteWordBreakWidth(cWriteBlock& block) const;
+    bool ReadWordBreakWidth(cReadBlock& block);
+    void WriteFloatParamCount(cWriteBlock& block) const;
+    bool ReadFloatParamCount(cReadBlock& block);
+    void WriteStringParamSizes(cWriteBlock& block) const;
+    bool ReadStringParamSizes(cReadBlock& block);
     template <gcUITextColor C>
     eColor GetColorOf() const
     {
@@ -220,7 +228,9 @@ private:
     cArray<cArray<char16_t>> m_stringParams; // each its own capacity
     eSprite::eOrigin m_justification = eSprite::kMidLeft;
     int16_t m_margins[4] = {}; // left, top, right, bottom, pixels
-    eColor m_colors[kNumColors] = {eColor(0xFFFFFFFFu), eColor(0xFFFFFF00u), eColor(0xFF808080u), eColor(0xFF000000u)};
+    static constexpr uint32_t kDefaultColors[kNumColors] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFF808080u, 0xFF000000u};
+    eColor m_colors[kNumColors] = {eColor(kDefaultColors[0]), eColor(kDefaultColors[1]), eColor(kDefaultColors[2]),
+        eColor(kDefaultColors[3])};
     cHandleT<eFont> m_font;
     int16_t m_nWordBreakWidth = kDefaultWordBreakWidth; // live pixels
     int16_t m_nAuthoredWordBreakWidth = kDefaultWordBreakWidth; // for a 720-line screen

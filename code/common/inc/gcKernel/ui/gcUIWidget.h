@@ -109,10 +109,7 @@ public:
 
     // One focus neighbour: the dialog that holds it and its handle there; an empty
     // sub-handle names none.
-    struct gcNeighbor {
-        cHandle dialog;
-        cSubHandleT<gcUIWidget> widget;
-    };
+    using gcNeighbor = cHandlePairT<gcUIDialog, cSubHandleT<gcUIWidget>>;
 
     // Defaults; the resolution handler joins the video platform's list.
     explicit gcUIWidget(cBase* owner);
@@ -126,8 +123,17 @@ public:
     gcUIWidget& operator=(const gcUIWidget& source);
 
     // "General": "Widget Flags"; "Positioning": "Origin", "Offset", "Roll", "Left/Top Pad",
-    // "Right/Bottom Pad".
-    static const cPropertyGroup* Properties();
+    // "Right/Bottom Pad". The block (versions 5 and 6) around cNamed's: flags (without the
+    // two initial-update bits a read sets), handle, neighbours, origin, offset and pads in
+    // 720-line units (the authored offset; the pads by GetStoredScaled), roll (since 6),
+    // message handlers. An origin outside its table fails the read, logged: the layout
+    // indexes by it. The visit: cNamed's, the dialog behind each neighbour, each handler.
+    static const cFields& Fields();
+    // After the fields: the focus dropped, the size dirty and the first updates pending;
+    // the neighbours in the owning dialog; the live offset and pads from the authored ones.
+    bool OnRead(unsigned int version);
+    // After a block that does not read: no handlers, no handle and no neighbours.
+    void OnReadFailed();
 
     // Flag bits.
     bool GetWidgetFlag(int mask) const { return (m_nFlags & static_cast<uint32_t>(mask)) != 0; }
@@ -206,7 +212,7 @@ public:
     float GetEffectOpacity() const { return static_cast<float>(m_nEffectOpacity) / 255.0f; }
     float GetScale() const { return static_cast<float>(m_nScale) / kScaleUnit; }
     gcUIEffect GetEffect() const { return m_effect; }
-    cSubHandleT<gcUIWidget> GetNeighbor(gcUINeighbor direction) const { return m_neighbors[direction].widget; }
+    cSubHandleT<gcUIWidget> GetNeighbor(gcUINeighbor direction) const { return m_neighbors[direction].sub; }
     const cBaseArrayT<gcMessageHandler>& GetMessageHandlers() const { return m_handlers; }
     // Tried in order by Send; the widget owns them.
     cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_handlers; }
@@ -236,7 +242,7 @@ public:
     void SetEffectOpacity(float opacity);
     // Stores the effect without starting it.
     void SetEffect(gcUIEffect effect) { m_effect = effect; }
-    void SetNeighbor(gcUINeighbor direction, cSubHandleT<gcUIWidget> widget) { m_neighbors[direction].widget = widget; }
+    void SetNeighbor(gcUINeighbor direction, cSubHandleT<gcUIWidget> widget) { m_neighbors[direction].sub = widget; }
     // With notify the dialog hears of a change (gcUIDialog::OnControlChanged).
     void SetFocusable(bool focusable, bool notify);
     // Sets size dirty here and on every enclosing group.
@@ -306,6 +312,10 @@ public:
     // (0 when none resolves); the middle column and row then take content's size.
     static void GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, const mVec2& content, float widths[3],
                                   float heights[3]);
+    // eVideoPlatform::GetStoredScaled for whole units (live = authored x buffer height / 720,
+    // truncated): the authored value while the live one follows it, else the live one
+    // (edited, or a new object's) brought back to a 720-line screen, rounded.
+    static int16_t GetStoredScaled(int16_t live, int16_t authored);
     // degrees brought once into -180 to 180: 360 off above 180, 360 on below -180.
     static float WrapRoll(float degrees);
     // Each non-null vector becomes the bounding box of its rectangle turned by roll degrees.
@@ -334,16 +344,6 @@ public:
                               const cArray<cHandleT<eSprite>>& sprites, float opacity, float scale, float roll,
                               bool tiled);
 
-    // The dialog behind each neighbour and each message handler, after the base's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-
-    // Version 6 around cNamed's block: flags, handle, neighbours, origin, offset and pads,
-    // roll, message handlers.
-    void Write(cFile& file) const override;
-    // Versions 5 and 6; another, or a part that fails, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
 protected:
     // The layout's sharing of a group's room sets the cached size.
     void SetCachedSize(const mVec2& size, const mVec2& content) const
@@ -363,6 +363,11 @@ private:
     void NotifyDialog(unsigned int oldFlags);
     // Live offset and pads = authored x factor, truncated; size dirty.
     void ApplyResolution(float factor);
+    // The stored forms of the origin (checked against its table) and of the pads.
+    void WriteOrigin(cWriteBlock& block) const;
+    bool ReadOrigin(cReadBlock& block);
+    void WritePads(cWriteBlock& block) const;
+    bool ReadPads(cReadBlock& block);
     // Sends system message number message with the widget's parameters.
     float SendSystem(int message, const gcEventStackData& frame);
     void SetScaleBoth(float scale);

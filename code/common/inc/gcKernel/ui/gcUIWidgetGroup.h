@@ -82,8 +82,20 @@ public:
     gcUIWidgetGroup& operator=(const gcUIWidgetGroup& source);
 
     // "General": "Group Flags", "Number of Rows", "Number of Columns"; "Positioning":
-    // "Scroll Window Position", "Scroll Window Size"; "Sprites": "Opacity".
-    static const cPropertyGroup* Properties();
+    // "Scroll Window Position", "Scroll Window Size"; "Sprites": "Opacity". The block
+    // (versions 8 and 9) around the widget's: flags, dimensions, each cell's ring as embedded
+    // widgets ending in a null one, opacity, frame sprites, scroll position and window (in
+    // 720-line pixels, eVideoPlatform::GetStoredScaled). Dimensions outside 0 to 100, a cell object that is
+    // not a widget or fails to read, or a frame sprite count past the block fail the read;
+    // widgets stored without a handle are dropped. The cells are read whole before the group
+    // takes them: a block that fails before then leaves the group's widgets as they were;
+    // one that fails after (at its frame sprites) keeps the widgets read, which the dialog
+    // whose read fails with it deletes. The visit: the widget's, the frame sprites, every
+    // widget inside.
+    static const cFields& Fields();
+    // After the fields: version 8's one fit flag for both axes; the live scroll position and
+    // window from the authored ones.
+    bool OnRead(unsigned int version);
 
     // Flags.
     bool GetWidgetGroupFlag(int mask) const { return (m_nGroupFlags & static_cast<uint32_t>(mask)) != 0; }
@@ -176,9 +188,6 @@ public:
     void InsertIntoDialog(gcUIDialog* dialog) override;
     // The group's own with "3x3 Resizable Local", else the widget's.
     const cArray<cHandleT<eSprite>>& GetResizableSprites() const override;
-    // The widget's, then the frame sprites, then every widget inside.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // State passed down to every widget inside.
     void Focus(bool focus, bool notify) override;
@@ -195,14 +204,6 @@ public:
     bool IsUpdateEmpty(bool ui, bool self) const override;
     // The effect step of every child that plays one, while a child plays.
     void UpdateChildEffects(cTimeValue dt);
-
-    // Version 9 around the widget's block: flags, dimensions, each cell's ring as embedded
-    // widgets ending in a null one, opacity, frame sprites, scroll position and window.
-    void Write(cFile& file) const override;
-    // Versions 8 and 9. Dimensions outside 0 to 100, a cell object that is not a widget or
-    // fails to read, or a frame sprite count past the block fail the read with the group as
-    // it was; widgets stored without a handle are dropped.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 protected:
     void OnGetSize(mVec2* size, mVec2* content, unsigned int flags) const override;
@@ -222,6 +223,15 @@ private:
     // The row heights' (axis 1) or column widths' (axis 0) even sharing over room.
     static float ShareEvenly(cArray<float>& sizes, float room);
     void DeleteRing(gcUIWidget* head);
+    // The stored forms of the grid with its cells' widgets (read whole before the group takes
+    // them), of the opacity and of the scroll window.
+    void WriteCells(cWriteBlock& block) const;
+    bool ReadCells(cReadBlock& block);
+    void VisitCells(const cVisit& visit);
+    void WriteOpacity(cWriteBlock& block) const;
+    bool ReadOpacity(cReadBlock& block);
+    void WriteScrollWindow(cWriteBlock& block) const;
+    bool ReadScrollWindow(cReadBlock& block);
 
     static bool s_bInteractiveCopy;
 

@@ -44,6 +44,7 @@ public:
     explicit gcValBinaryOp(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return kNumOperands; }
     gcExpression* GetChild(int index) const override { return gcOperandAt(m_Operands, index); }
     void SetChild(int index, gcExpression* child) override { gcReplaceOperand(m_Operands, index, child); }
@@ -52,14 +53,15 @@ public:
     void GetText(gcText& out) const override;
 
     gcOp GetOp() const { return m_Op; }
-    void SetOp(gcOp op) { m_Op = op; }
+    void SetOp(gcOp op)
+    {
+        NoteEdit();
+        m_Op = op;
+    }
 
     static const cFields& Fields();
 
 private:
-    // Every operation but "and" and "or", which decide on the left operand alone.
-    static float Apply(gcOp op, float left, float right);
-
     gcOp m_Op = kAnd;
     cBasePtrT<gcValue> m_Operands[kNumOperands] {cBasePtrT<gcValue> {this}, cBasePtrT<gcValue> {this}};
 };

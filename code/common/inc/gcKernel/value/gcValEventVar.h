@@ -24,6 +24,9 @@ public:
     float Evaluate() const override;
     // The handled flag is set for any number but 0 (NaN too).
     void Set(float value) override;
+    bool Compile(gcCompiler& compiler) const override;
+    bool CompileSet(gcCompiler& compiler, gcCombineFn combine) const override;
+    bool HasCompiledSet() const override { return IsParameter() || IsTemporary(); }
     // "[Param%i]", "[Temp%i]" (counted from 1), "[EventHandled]"; nothing for another kind.
     void GetText(gcText& out) const override;
 

@@ -14,10 +14,15 @@ public:
     static gcValNumber* Make(cMemPool* pool, float number, cBase* owner = nullptr);
 
     float Evaluate() const override { return m_fNumber; }
+    bool Compile(gcCompiler& compiler) const override;
     void GetText(gcText& out) const override;
 
     float GetNumber() const { return m_fNumber; }
-    void SetNumber(float number) { m_fNumber = number; }
+    void SetNumber(float number)
+    {
+        NoteEdit();
+        m_fNumber = number;
+    }
 
     static const cFields& Fields();
 

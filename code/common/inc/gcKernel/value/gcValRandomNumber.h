@@ -23,17 +23,29 @@ public:
     explicit gcValRandomNumber(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    // The bounds compiled, then the draw.
+    bool Compile(gcCompiler& compiler) const override;
     // "RandomNumber Range( A, B )" or "RandomNumber Tol( A, B )".
     void GetText(gcText& out) const override;
 
-    void SetMode(gcRandomNumberType mode) { m_Mode = mode; }
-    void SetRound(bool round) { m_Round = round; }
+    void SetMode(gcRandomNumberType mode)
+    {
+        NoteEdit();
+        m_Mode = mode;
+    }
+    void SetRound(bool round)
+    {
+        NoteEdit();
+        m_Round = round;
+    }
     gcDesiredValue& GetValueA() { return m_ValueA; }
     gcDesiredValue& GetValueB() { return m_ValueB; }
 
     static const cFields& Fields();
 
 private:
+    // The draw between bounds a and b as the mode says.
+    float Draw(float a, float b) const;
     // One draw among the whole numbers lowest to highest.
     static int64_t DrawWhole(int64_t lowest, int64_t highest);
 

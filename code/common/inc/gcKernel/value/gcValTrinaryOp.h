@@ -42,6 +42,7 @@ public:
     explicit gcValTrinaryOp(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return kNumOperands; }
     gcExpression* GetChild(int index) const override { return gcOperandAt(m_Operands, index); }
     void SetChild(int index, gcExpression* child) override { gcReplaceOperand(m_Operands, index, child); }
@@ -51,7 +52,11 @@ public:
     void GetText(gcText& out) const override;
 
     gcOp GetOp() const { return m_Op; }
-    void SetOp(gcOp op) { m_Op = op; }
+    void SetOp(gcOp op)
+    {
+        NoteEdit();
+        m_Op = op;
+    }
     uint32_t GetBoundsFlags() const { return m_BoundsFlags; }
     void SetBoundsFlags(uint32_t flags) { m_BoundsFlags = flags; }
 

@@ -46,6 +46,7 @@ public:
     explicit gcValUnaryOp(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return 1; }
     gcExpression* GetChild(int index) const override { return index == 0 ? m_Operand.Get() : nullptr; }
     void SetChild(int index, gcExpression* child) override;
@@ -54,7 +55,11 @@ public:
     void GetText(gcText& out) const override;
 
     gcOp GetOp() const { return m_Op; }
-    void SetOp(gcOp op) { m_Op = op; }
+    void SetOp(gcOp op)
+    {
+        NoteEdit();
+        m_Op = op;
+    }
 
     static const cFields& Fields();
 

@@ -4,7 +4,7 @@
 #include "eRuntime/anim/eModelMorphState.h"
 
 #include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBasis.h"
@@ -405,22 +405,25 @@ eAnimation& eAnimation::operator=(const eAnimation& source)
     return *this;
 }
 
-const cPropertyGroup* eAnimation::Properties()
+// The rows stand in the editor's order; one form stores the animation.
+const cFields& eAnimation::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eAnimation::m_length>(cPropertyKind_Time, "Length", "Length of animation.")
-            .Range(0.0, 1000.0),
-        cPropertyDesc::Accessors<nullptr, &eAnimation::GetFrameRate>(cPropertyKind_Int, "Frame Rate",
-                                                                     "Exported frame rate.")
-            .Range(0.0, 1000.0),
-        cPropertyDesc::Field<&eAnimation::m_bLooping>(cPropertyKind_Bool, "Looping", ""),
-        cPropertyDesc::Field<&eAnimation::m_bPartialBody>(cPropertyKind_Bool, "Partial Body", ""),
-        cPropertyDesc::Field<&eAnimation::m_bHasScaleKeys>(cPropertyKind_Bool, "Has Scale Keys", ""),
-        cPropertyDesc::Field<&eAnimation::m_bHasMorphTargets>(cPropertyKind_Bool, "Has Morph Targets", ""),
-        cPropertyDesc::Field<&eAnimation::m_nNodesUsed>(cPropertyKind_SmallInt, "Nodes Used", "")
-            .Range(0.0, 1000.0),
+    using T = eAnimation;
+    static const cFieldTable<8> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Field<&T::m_length>(cPropertyKind_Time, "Length", "Length of animation.")
+                      .Range(0.0, 1000.0)),
+        cProperty(cPropertyDesc::Accessors<nullptr, &T::GetFrameRate>(cPropertyKind_Int, "Frame Rate",
+            "Exported frame rate.")
+                      .Range(0.0, 1000.0)),
+        cProperty(cPropertyDesc::Field<&T::m_bLooping>(cPropertyKind_Bool, "Looping", "")),
+        cProperty(cPropertyDesc::Field<&T::m_bPartialBody>(cPropertyKind_Bool, "Partial Body", "")),
+        cProperty(cPropertyDesc::Field<&T::m_bHasScaleKeys>(cPropertyKind_Bool, "Has Scale Keys", "")),
+        cProperty(cPropertyDesc::Field<&T::m_bHasMorphTargets>(cPropertyKind_Bool, "Has Morph Targets", "")),
+        cProperty(cPropertyDesc::Field<&T::m_nNodesUsed>(cPropertyKind_SmallInt, "Nodes Used", "")
+                      .Range(0.0, 1000.0)),
+        cStoredForm<&T::WriteContents, &T::ReadContents>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 int eAnimation::GetFrameRate() const
@@ -604,59 +607,55 @@ void eAnimation::CalcNodeDelta(int node, cTimeValue t0, cTimeValue t1, float wei
     Blend(turned, weight, exact, rotationDelta);
 }
 
-void eAnimation::Write(cFile& file) const
+void eAnimation::WriteContents(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_frameLength.Write(block);
-        m_length.Write(block);
-        block.Write(m_nFrames);
-        block.Write(m_nNodesUsed);
-        block.Write(m_bLooping);
-        block.Write(m_bPartialBody);
-        block.Write(m_bHasScaleKeys);
-        block.Write(m_bHasMorphTargets);
-        block.Write(m_tracks.rotationKeys.GetSize() / kRotationComponents);
-        block.Write(m_tracks.positionKeys.GetSize() / kVectorComponents);
-        block.Write(m_tracks.scaleKeys.GetSize() / kVectorComponents);
-        block.Write(m_fPositionScale);
-        block.Write(m_fScaleScale);
-        WriteValues(block, m_tracks.nodeFlags);
-        WriteValues(block, m_tracks.rotationKeys);
-        WriteValues(block, m_tracks.positionKeys);
-        WriteValues(block, m_tracks.scaleKeys);
-        WriteCountedValues(block, m_tracks.rotationIndices);
-        WriteCountedValues(block, m_tracks.positionIndices);
-        WriteCountedValues(block, m_tracks.scaleIndices);
-        // As many frames as the reader will take, whatever an edit left in the table.
-        const int morphWords = m_bHasMorphTargets ? std::max(int(m_nFrames), 0) * kMorphFrameWords : 0;
-        for (int i = 0; i < morphWords; ++i) {
-            block.Write(i < m_tracks.morphFrames.GetSize() ? m_tracks.morphFrames[i] : uint16_t(0));
-        }
-        WriteCountedValues(block, m_tracks.morphTargets);
-        WriteCountedValues(block, m_tracks.morphValues);
-    });
+    m_frameLength.Write(block);
+    m_length.Write(block);
+    block.Write(m_nFrames);
+    block.Write(m_nNodesUsed);
+    block.Write(m_bLooping);
+    block.Write(m_bPartialBody);
+    block.Write(m_bHasScaleKeys);
+    block.Write(m_bHasMorphTargets);
+    block.Write(m_tracks.rotationKeys.GetSize() / kRotationComponents);
+    block.Write(m_tracks.positionKeys.GetSize() / kVectorComponents);
+    block.Write(m_tracks.scaleKeys.GetSize() / kVectorComponents);
+    block.Write(m_fPositionScale);
+    block.Write(m_fScaleScale);
+    WriteValues(block, m_tracks.nodeFlags);
+    WriteValues(block, m_tracks.rotationKeys);
+    WriteValues(block, m_tracks.positionKeys);
+    WriteValues(block, m_tracks.scaleKeys);
+    WriteCountedValues(block, m_tracks.rotationIndices);
+    WriteCountedValues(block, m_tracks.positionIndices);
+    WriteCountedValues(block, m_tracks.scaleIndices);
+    // As many frames as the reader will take, whatever an edit left in the table.
+    const int morphWords = m_bHasMorphTargets ? std::max(int(m_nFrames), 0) * kMorphFrameWords : 0;
+    for (int i = 0; i < morphWords; ++i) {
+        block.Write(i < m_tracks.morphFrames.GetSize() ? m_tracks.morphFrames[i] : uint16_t(0));
+    }
+    WriteCountedValues(block, m_tracks.morphTargets);
+    WriteCountedValues(block, m_tracks.morphValues);
 }
 
-bool eAnimation::Read(cFile& file, cMemPool* pool)
+bool eAnimation::ReadContents(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cContents contents;
-        const char* const fault = contents.Read(block) ? FindFault(contents) : "a count beyond the block";
-        if (fault != nullptr) {
-            cLogError_("eAnimation: [%s] refused: %s.", file.GetFilename(), fault);
-            return false;
-        }
-        m_frameLength = contents.frameLength;
-        m_length = contents.length;
-        m_nFrames = contents.frames;
-        m_nNodesUsed = contents.nodesUsed;
-        m_bLooping = contents.looping;
-        m_bPartialBody = contents.partialBody;
-        m_bHasScaleKeys = contents.hasScaleKeys;
-        m_bHasMorphTargets = contents.hasMorphTargets;
-        m_fPositionScale = contents.positionScale;
-        m_fScaleScale = contents.scaleScale;
-        m_tracks = contents.tracks;
-        return true;
-    });
+    cContents contents;
+    const char* const fault = contents.Read(block) ? FindFault(contents) : "a count beyond the block";
+    if (fault != nullptr) {
+        cLogError_("eAnimation: [%s] refused: %s.", block.GetFile().GetFilename(), fault);
+        return false;
+    }
+    m_frameLength = contents.frameLength;
+    m_length = contents.length;
+    m_nFrames = contents.frames;
+    m_nNodesUsed = contents.nodesUsed;
+    m_bLooping = contents.looping;
+    m_bPartialBody = contents.partialBody;
+    m_bHasScaleKeys = contents.hasScaleKeys;
+    m_bHasMorphTargets = contents.hasMorphTargets;
+    m_fPositionScale = contents.positionScale;
+    m_fScaleScale = contents.scaleScale;
+    m_tracks = contents.tracks;
+    return true;
 }

@@ -3,8 +3,8 @@
 #include "eRuntime/collision/shape/eBspTree.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
-
 
 template class cReflected<eFluidVolume, cBase>;
 
@@ -12,27 +12,27 @@ const eBspTree* eFluidVolume::GetBspTree() const { return m_pBspTree.Get(); }
 
 void eFluidVolume::SetBspTree(eBspTree* tree) { m_pBspTree = tree; }
 
-void eFluidVolume::Write(cFile& file) const
+const cFields& eFluidVolume::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_pBspTree.Write(block);
-        block.Write(m_fDensity);
-        block.Write(m_fAdditionalDrag);
+    using T = eFluidVolume;
+    static const cFieldTable<3> s_fields("General", cBase::Properties(), {
+        cStoredForm<&T::WriteTree, &T::ReadTree>(),
+        cField<&T::m_fDensity>(),
+        cField<&T::m_fAdditionalDrag>(),
     });
+    return s_fields;
 }
 
-bool eFluidVolume::Read(cFile& file, cMemPool* pool)
+void eFluidVolume::WriteTree(cWriteBlock& block) const { m_pBspTree.Write(block); }
+
+bool eFluidVolume::ReadTree(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        eBspTree* tree = nullptr;
-        if (!eBspTree::ReadOwned(block, pool, this, true, &tree)) {
-            return false;
-        }
-        m_pBspTree = tree;
-        block.Read(m_fDensity);
-        block.Read(m_fAdditionalDrag);
-        return true;
-    });
+    eBspTree* tree = nullptr;
+    if (!eBspTree::ReadOwned(block, cMemPool::GetPoolFromPtr(this), this, true, &tree)) {
+        return false;
+    }
+    m_pBspTree = tree;
+    return true;
 }
 
 bool eFluidVolume::ReadOld(cReadBlock& parent)

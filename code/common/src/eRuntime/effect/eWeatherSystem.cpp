@@ -1,7 +1,7 @@
 #include "eRuntime/effect/eWeatherSystem.h"
 
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cRandom.h"
 #include "eRuntime/effect/eWeatherEffect.h"
 #include "eRuntime/effect/eWeatherEffectTemplate.h"
@@ -53,78 +53,46 @@ eWeatherSystem& eWeatherSystem::operator=(const eWeatherSystem& source)
     return *this;
 }
 
-const cPropertyGroup* eWeatherSystem::Properties()
+const cFields& eWeatherSystem::Fields()
 {
     using T = eWeatherSystem;
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::List<&T::m_geomTemplates>(cPropertyKind_FirstReference, "Geom Templates",
-            "List of geom templates", kMaxTemplates)
-            .Accepts(eWeatherEffectTemplate::Type()),
-    });
-    static const cPropertyTable s_wind("Wind", &s_general, {
-        cPropertyDesc::Field<&T::m_fWindHeading>(cPropertyKind_Float, "Wind Heading", "Wind Heading")
-            .Range(-180.0, 180.0, 2),
-        cPropertyDesc::Field<&T::m_fWindHeadingTolerance>(cPropertyKind_Float, "Wind Heading Tolerance",
-            "Wind Heading Tolerance")
-            .Range(0.0, 180.0, 2),
-        cPropertyDesc::Field<&T::m_fWindPitch>(cPropertyKind_Float, "Wind Pitch", "Wind Pitch").Range(-90.0, 90.0, 2),
-        cPropertyDesc::Field<&T::m_fWindPitchTolerance>(cPropertyKind_Float, "Wind Pitch Tolerance",
-            "Wind Pitch Tolerance")
-            .Range(0.0, 90.0, 2),
-        cPropertyDesc::Field<&T::m_fWindVelocity>(cPropertyKind_Float, "Wind Velocity", "Wind Velocity")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Field<&T::m_fWindVelocityTolerance>(cPropertyKind_Float, "Wind Velocity Tolerance %",
+    static const cFieldTable<10, 2> s_fields("General", cBase::Properties(), {
+        cField<&T::m_geomTemplates>(cPropertyDesc::List<&T::m_geomTemplates>(cPropertyKind_FirstReference,
+            "Geom Templates", "List of geom templates", kMaxTemplates)
+                                        .Accepts(eWeatherEffectTemplate::Type()))
+            .ReadBy<&eReadHandleList<T, cHandleT<eWeatherEffectTemplate>>>(),
+        cGroupStart("Wind"),
+        cField<&T::m_fWindHeading>(cPropertyKind_Float, "Wind Heading", "Wind Heading").Shown([](cPropertyDesc& d) {
+            d.Range(-180.0, 180.0, 2);
+        }),
+        cField<&T::m_fWindHeadingTolerance>(cPropertyKind_Float, "Wind Heading Tolerance", "Wind Heading Tolerance")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 180.0, 2); }),
+        cField<&T::m_fWindPitch>(cPropertyKind_Float, "Wind Pitch", "Wind Pitch").Shown([](cPropertyDesc& d) {
+            d.Range(-90.0, 90.0, 2);
+        }),
+        cField<&T::m_fWindPitchTolerance>(cPropertyKind_Float, "Wind Pitch Tolerance", "Wind Pitch Tolerance")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 90.0, 2); }),
+        cField<&T::m_fWindVelocity>(cPropertyKind_Float, "Wind Velocity", "Wind Velocity").Shown([](cPropertyDesc& d) {
+            d.Range(0.0, 100.0, 2);
+        }),
+        cField<&T::m_fWindVelocityTolerance>(cPropertyKind_Float, "Wind Velocity Tolerance %",
             "Wind Velocity Tolerance")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Field<&T::m_windChangeRate>(cPropertyKind_Time, "Wind Change Rate", "Wind Change Rate")
-            .Range(0.0, 60.0),
-        cPropertyDesc::Field<&T::m_fWindChangeRateTolerance>(cPropertyKind_Float, "Wind Change Rate Tolerance %",
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 100.0, 2); }),
+        cField<&T::m_windChangeRate>(cPropertyKind_Time, "Wind Change Rate", "Wind Change Rate")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 60.0); }),
+        cField<&T::m_fWindChangeRateTolerance>(cPropertyKind_Float, "Wind Change Rate Tolerance %",
             "Wind Change Rate Tolerance")
-            .Range(0.0, 100.0, 2),
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 100.0, 2); }),
     });
-    return &s_wind;
+    return s_fields;
 }
 
-void eWeatherSystem::Write(cFile& file) const
+// A system outside every pool (one on the stack) makes its effects in the global pool.
+bool eWeatherSystem::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_geomTemplates.Write(block);
-        block.Write(m_fWindHeading);
-        block.Write(m_fWindHeadingTolerance);
-        block.Write(m_fWindPitch);
-        block.Write(m_fWindPitchTolerance);
-        block.Write(m_fWindVelocity);
-        block.Write(m_fWindVelocityTolerance);
-        m_windChangeRate.Write(block);
-        block.Write(m_fWindChangeRateTolerance);
-    });
-}
-
-// Read aside and taken whole, so a refused block leaves the system as it was.
-bool eWeatherSystem::Read(cFile& file, cMemPool* pool)
-{
-    const bool read = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cArray<cHandleT<eWeatherEffectTemplate>> templates;
-        if (!eReadHandles(block, this, "eWeatherSystem", &templates)) {
-            return false;
-        }
-        float wind[6] = {};
-        cTimeValue changeRate;
-        float changeRateTolerance = 0.0f;
-        block.Read(6, wind);
-        changeRate.Read(block);
-        block.Read(changeRateTolerance);
-        m_geomTemplates = templates;
-        SetWindHeading(wind[0], wind[1]);
-        SetWindPitch(wind[2], wind[3]);
-        SetWindVelocity(wind[4], wind[5]);
-        SetWindChangeRate(changeRate, changeRateTolerance);
-        return true;
-    });
-    if (read) {
-        Reset(pool, false);
-    }
-    return read;
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    Reset(pool != nullptr ? pool : cMemPool::GetGlobalPool(), false);
+    return true;
 }
 
 void eWeatherSystem::Reset(cMemPool* pool, bool full)
@@ -143,15 +111,6 @@ void eWeatherSystem::Reset(cMemPool* pool, bool full)
     m_targetWindDirection = m_windDirection;
     m_fWindSpeed = m_fWindVelocity;
     m_fTargetWindSpeed = m_fWindVelocity;
-}
-
-void eWeatherSystem::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                     unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_geomTemplates.GetSize(); ++i) {
-        cObject::VisitReferenced(m_geomTemplates[i].cHandle::Get(), mask, this, visit, context, flags);
-    }
 }
 
 void eWeatherSystem::AddToWorld(eWorld* world)

@@ -1,7 +1,7 @@
 #include "eRuntime/geom/eStaticMesh.h"
 
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <bit>
@@ -76,7 +76,7 @@ bool ReadSeparateNodes(cReadBlock& block, eStaticMeshVisLOD& lod)
     return true;
 }
 
-bool ReadLODs(cReadBlock& block, cArray<eStaticMeshVisLOD>& lods)
+bool ReadLevels(cReadBlock& block, cArray<eStaticMeshVisLOD>& lods)
 {
     const bool interleaved = block.GetVersion() <= kInterleavedVersion;
     // Each level holds at least its fields and one count, two from version 6 on.
@@ -147,10 +147,15 @@ eStaticMesh& eStaticMesh::operator=(const eStaticMesh& source)
     return *this;
 }
 
-const cPropertyGroup* eStaticMesh::Properties()
+const cFields& eStaticMesh::Fields()
 {
-    static const cPropertyTable<0> s_general("General", eMesh::Properties());
-    return &s_general;
+    using T = eStaticMesh;
+    static const cFieldTable<3> s_fields("General", eMesh::Properties(), {
+        cStoredForm<&T::WriteLODs, &T::ReadLODs>(),
+        cStoredForm<&T::WriteCollisionShape, &T::ReadCollisionShape>().Since(5),
+        ePlatformBlock<T, &T::ReadPlatformBlock>(),
+    }, cEmptyGroup::kShown);
+    return s_fields;
 }
 
 void eStaticMesh::SetCollisionShape(cBase* shape)
@@ -167,37 +172,40 @@ void eStaticMesh::Free()
     SetCollisionShape(nullptr);
 }
 
-void eStaticMesh::Write(cFile& file) const
+void eStaticMesh::WriteLODs(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_lods.GetSize());
-        for (int i = 0; i < m_lods.GetSize(); ++i) {
-            WriteLOD(block, m_lods[i]);
-        }
-        block.WriteBase(m_pCollisionShape);
-        s_platformWrite.Write(*this, file);
-    });
+    block.Write(m_lods.GetSize());
+    for (int i = 0; i < m_lods.GetSize(); ++i) {
+        WriteLOD(block, m_lods[i]);
+    }
 }
 
-bool eStaticMesh::Read(cFile& file, cMemPool* pool)
+bool eStaticMesh::ReadLODs(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        Free();
-        if (ReadParts(block, pool)) {
-            // Version 4 ends with data that is not read; the later ones end here.
-            block.Skip();
-            return true;
-        }
-        Free();
-        m_lods.Clear();
-        return false;
-    });
+    Free();
+    return ReadLevels(block, m_lods) || Refuse();
 }
 
-bool eStaticMesh::ReadParts(cReadBlock& block, cMemPool* pool)
+void eStaticMesh::WriteCollisionShape(cWriteBlock& block) const { block.WriteBase(m_pCollisionShape); }
+
+bool eStaticMesh::ReadCollisionShape(cReadBlock& block)
 {
-    return ReadLODs(block, m_lods) && (block.GetVersion() < 5 || block.ReadBase(pool, this, m_pCollisionShape)) &&
-           PlatformRead(block.GetFile(), pool) && IsConsistent();
+    return block.ReadBase(cMemPool::GetPoolFromPtr(this), this, m_pCollisionShape) || Refuse();
+}
+
+bool eStaticMesh::ReadPlatformBlock(eStaticMesh& mesh, cFile& file)
+{
+    return mesh.PlatformRead(file, cMemPool::GetPoolFromPtr(&mesh)) || mesh.Refuse();
+}
+
+// What version 4 stores after the platform block is not read: the block steps over it.
+bool eStaticMesh::OnRead(unsigned int /*version*/) { return IsConsistent() || Refuse(); }
+
+bool eStaticMesh::Refuse()
+{
+    Free();
+    m_lods.Clear();
+    return false;
 }
 
 bool eStaticMesh::IsConsistent() const

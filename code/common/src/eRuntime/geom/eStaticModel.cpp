@@ -9,6 +9,7 @@
 #include "eRuntime/geom/eStaticMeshVisData.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<eStaticModel, eStaticGeom>;
@@ -42,35 +43,38 @@ const eStaticModelTemplate* eStaticModel::GetStaticModelTemplate() const
         : nullptr;
 }
 
-void eStaticModel::Write(cFile& file) const
+const cFields& eStaticModel::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        const mOCS& frame = GetStoredLocalToWorld();
-        frame.origin.Write(block);
-        frame.basis.Write(block);
-        block.Write(m_nLightingId);
-        const eStaticModelTemplate* const modelTemplate = GetStaticModelTemplate();
-        const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
-        eStaticModelColorStream::WarnIfNotLit(mesh, m_nLightingId);
-        s_platformWrite.Write(*this, file);
+    using T = eStaticModel;
+    static const cFieldTable<1> s_fields("General", eStaticGeom::Properties(), {
+        cStoredForm<&T::WriteModel, &T::ReadModel>(),
     });
+    return s_fields;
 }
 
-bool eStaticModel::Read(cFile& file, cMemPool* pool)
+void eStaticModel::WriteModel(cWriteBlock& block) const
 {
-    // Read aside, so that a block that fails half way leaves the model as it was.
+    const mOCS& frame = GetStoredLocalToWorld();
+    frame.origin.Write(block);
+    frame.basis.Write(block);
+    block.Write(m_nLightingId);
+    const eStaticModelTemplate* const modelTemplate = GetStaticModelTemplate();
+    const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
+    eStaticModelColorStream::WarnIfNotLit(mesh, m_nLightingId);
+    s_platformWrite.Write(*this, block.GetFile());
+}
+
+bool eStaticModel::ReadModel(cReadBlock& block)
+{
     mOCS frame;
     uint32_t lightingId = m_nLightingId;
     eStaticModelColorStream* stream = nullptr;
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        frame.origin.Read(block);
-        frame.basis.Read(block);
-        if (block.GetVersion() >= 2) {
-            block.Read(lightingId);
-        }
-        return eStaticModelColorStream::ReadBlock(file, pool, "eStaticModel", &stream);
-    });
-    if (!read) {
+    frame.origin.Read(block);
+    frame.basis.Read(block);
+    if (block.GetVersion() >= 2) {
+        block.Read(lightingId);
+    }
+    if (!eStaticModelColorStream::ReadBlock(block.GetFile(), cMemPool::GetPoolFromPtr(this), "eStaticModel", &stream)) {
         delete stream;
         return false;
     }

@@ -6,7 +6,7 @@
 #include "eRuntime/render/material/eModelMtlSet.h"
 
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<eStaticModelTemplate, eStaticGeomTemplate>;
@@ -33,26 +33,34 @@ eStaticModelTemplate& eStaticModelTemplate::operator=(const eStaticModelTemplate
     return *this;
 }
 
-const cPropertyGroup* eStaticModelTemplate::Properties()
+const cFields& eStaticModelTemplate::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eStaticModelTemplate::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
-            .Accepts(eStaticMesh::Type())
-            .OnChanged<&eStaticModelTemplate::OnMeshChanged>(),
-        cPropertyDesc::Field<&eStaticModelTemplate::m_materialSet>(kMaterialSetKind, "Material Set",
+    using T = eStaticModelTemplate;
+    static const cFieldTable<6> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_mesh>(cPropertyDesc::Field<&T::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
+                               .Accepts(eStaticMesh::Type())
+                               .OnChanged<&T::OnMeshChanged>())
+            .NotStored(),
+        cField<&T::m_materialSet>(cPropertyDesc::Field<&T::m_materialSet>(kMaterialSetKind, "Material Set",
             "Material sets ( skin ) that model instances can use.")
-            .Accepts(eModelMtlSet::Type()),
-        cPropertyDesc::Field<&eStaticModelTemplate::m_surfaceSet>(ePropertyKind_SurfaceSet, "Surface Set",
+                                      .Accepts(eModelMtlSet::Type()))
+            .NotStored(),
+        cField<&T::m_surfaceSet>(cPropertyDesc::Field<&T::m_surfaceSet>(ePropertyKind_SurfaceSet, "Surface Set",
             "Surfaces sets.")
-            .Accepts(eSurfaceSet::Type()),
-        cPropertyDesc::Field<&eStaticModelTemplate::m_fNearFadeDistance>(cPropertyKind_Float, "Near Fade Distance",
+                                     .Accepts(eSurfaceSet::Type()))
+            .NotStored(),
+        cField<&T::m_fNearFadeDistance>(cPropertyDesc::Field<&T::m_fNearFadeDistance>(cPropertyKind_Float,
+            "Near Fade Distance",
             "The distance from the camera at which the hi-res model will fade out. ( 0.0 for no near fade ).")
-            .Range(0.0, kMaxDistance),
-        cPropertyDesc::List<&eStaticModelTemplate::m_lodDistances>(cPropertyKind_Float, "LOD Distances",
+                                            .Range(0.0, kMaxDistance))
+            .NotStored(),
+        cField<&T::m_lodDistances>(cPropertyDesc::List<&T::m_lodDistances>(cPropertyKind_Float, "LOD Distances",
             "The distance from the camera when the specified LOD will fade out.", kMaxLODDistances)
-            .Range(0.0, kMaxDistance),
+                                       .Range(0.0, kMaxDistance))
+            .NotStored(),
+        cStoredForm<&T::WriteTemplate, &T::ReadTemplate>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 const cType* eStaticModelTemplate::GetInstanceType() const
@@ -68,15 +76,13 @@ void eStaticModelTemplate::OnMeshChanged()
     }
 }
 
-void eStaticModelTemplate::Write(cFile& file) const
+void eStaticModelTemplate::WriteTemplate(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_mesh.Write(block);
-        m_materialSet.Write(block);
-        m_surfaceSet.Write(block);
-        block.Write(m_fNearFadeDistance);
-        m_lodDistances.Write(block);
-    });
+    m_mesh.Write(block);
+    m_materialSet.Write(block);
+    m_surfaceSet.Write(block);
+    block.Write(m_fNearFadeDistance);
+    m_lodDistances.Write(block);
 }
 
 bool eStaticModelTemplate::ReadFirstOfList(cReadBlock& block, cHandle* outFirst) const
@@ -97,7 +103,7 @@ bool eStaticModelTemplate::ReadFirstOfList(cReadBlock& block, cHandle* outFirst)
     return true;
 }
 
-bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
+bool eStaticModelTemplate::ReadTemplate(cReadBlock& block)
 {
     // Read aside, so that a block that fails half way leaves the template as it was.
     cHandleT<eStaticMesh> mesh;
@@ -107,7 +113,7 @@ bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
     cArray<float> distances;
     bool usesColorStream = false;
     bool storesColorStreamFlag = false;
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+    const bool read = [&] {
         mesh.ReadHeldBy(block, this);
         if (block.GetVersion() <= kLastSetListVersion) {
             if (!ReadFirstOfList(block, &materialSet) || !ReadFirstOfList(block, &surfaceSet)) {
@@ -126,7 +132,7 @@ bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
             block.Read(usesColorStream);
         }
         return true;
-    });
+    }();
     if (!read) {
         return false;
     }
@@ -140,7 +146,12 @@ bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
     if (storesColorStreamFlag && loadedMesh != nullptr && !loadedMesh->UsesColorStream()) {
         loadedMesh->SetUsesColorStream(usesColorStream);
     }
-    Reset(pool, false);
+    return true;
+}
+
+bool eStaticModelTemplate::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
     return true;
 }
 
@@ -164,13 +175,4 @@ void eStaticModelTemplate::Reset(cMemPool* pool, bool full)
             m_lodDistances[i] = static_cast<float>(i + 1) * kDefaultLODSpacing;
         }
     }
-}
-
-void eStaticModelTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                           unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_mesh.Get(), mask, this, visit, context, flags);
-    VisitReferenced(m_materialSet.Get(), mask, this, visit, context, flags);
-    VisitReferenced(m_surfaceSet.Get(), mask, this, visit, context, flags);
 }

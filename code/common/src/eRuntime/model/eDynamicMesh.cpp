@@ -5,6 +5,7 @@
 #include "eRuntime/model/eDynamicMeshVisData.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mOCS.h"
@@ -172,42 +173,41 @@ void eDynamicMesh::Empty()
     m_shapes.RemoveAll();
 }
 
-void eDynamicMesh::Write(cFile& file) const
+const cFields& eDynamicMesh::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nFirstSkinnedNode);
-        block.Write(kNumReserved, m_reserved);
-        m_nodes.Write(block);
-        m_bones.Write(block);
-        m_lookAts.Write(block);
-        m_shapes.Write(block);
-        block.Write(m_pExtrudedShadow != nullptr);
-        if (m_pExtrudedShadow != nullptr) {
-            m_pExtrudedShadow->Write(block);
-        }
-        PlatformWrite(file);
+    using T = eDynamicMesh;
+    static const cFieldTable<4> s_fields("General", eMesh::Properties(), {
+        cStoredForm<&T::WriteHierarchy, &T::ReadHierarchy>(),
+        cStoredForm<&T::WriteCollisionShapes, &T::ReadCollisionShapes>(),
+        cStoredForm<&T::WriteExtrudedShadow, &T::ReadExtrudedShadow>().Since(8),
+        ePlatformBlock<T, &T::ReadPlatformBlock>(),
     });
+    return s_fields;
 }
 
-bool eDynamicMesh::Read(cFile& file, cMemPool* pool)
+void eDynamicMesh::WriteHierarchy(cWriteBlock& block) const
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        Empty();
-        if (ReadHierarchy(block) && ReadCollisionShapes(block) && ReadExtrudedShadow(block, GetDataPool(pool)) &&
-            PlatformRead(file, pool)) {
-            return true;
-        }
-        Empty();
-        return false;
-    });
+    block.Write(m_nFirstSkinnedNode);
+    block.Write(kNumReserved, m_reserved);
+    m_nodes.Write(block);
+    m_bones.Write(block);
+    m_lookAts.Write(block);
 }
 
 bool eDynamicMesh::ReadHierarchy(cReadBlock& block)
 {
+    Empty();
     block.Read(m_nFirstSkinnedNode);
     block.Read(kNumReserved, m_reserved);
-    return m_nodes.Read(block) && m_bones.Read(block) && m_lookAts.Read(block) &&
-        IsHierarchyValid(block.GetFile().GetFilename());
+    return (m_nodes.Read(block) && m_bones.Read(block) && m_lookAts.Read(block) &&
+               IsHierarchyValid(block.GetFile().GetFilename())) ||
+           Refuse();
+}
+
+bool eDynamicMesh::Refuse()
+{
+    Empty();
+    return false;
 }
 
 bool eDynamicMesh::IsHierarchyValid(const char* filename) const
@@ -237,9 +237,11 @@ bool eDynamicMesh::IsHierarchyValid(const char* filename) const
     return true;
 }
 
+void eDynamicMesh::WriteCollisionShapes(cWriteBlock& block) const { m_shapes.Write(block); }
+
 bool eDynamicMesh::ReadCollisionShapes(cReadBlock& block)
 {
-    return block.GetVersion() >= 7 ? m_shapes.Read(block) : SkipOldCollisionShapes(block);
+    return (block.GetVersion() >= 7 ? m_shapes.Read(block) : SkipOldCollisionShapes(block)) || Refuse();
 }
 
 bool eDynamicMesh::SkipOldCollisionShapes(cReadBlock& block)
@@ -277,19 +279,28 @@ bool eDynamicMesh::SkipOldCollisionShapes(cReadBlock& block)
     return true;
 }
 
-bool eDynamicMesh::ReadExtrudedShadow(cReadBlock& block, cMemPool* pool)
+void eDynamicMesh::WriteExtrudedShadow(cWriteBlock& block) const
 {
-    if (block.GetVersion() < 8) {
-        return true;
+    block.Write(m_pExtrudedShadow != nullptr);
+    if (m_pExtrudedShadow != nullptr) {
+        m_pExtrudedShadow->Write(block);
     }
+}
+
+bool eDynamicMesh::ReadExtrudedShadow(cReadBlock& block)
+{
     bool hasShadow = false;
     block.Read(hasShadow);
     if (!hasShadow) {
         return true;
     }
-    m_pExtrudedShadow = new (pool, __FILE__, __LINE__) eDynamicMeshExtrudedShadow();
-    return m_pExtrudedShadow != nullptr && m_pExtrudedShadow->Read(block) &&
-        m_pExtrudedShadow->FitsHierarchy(GetNodeCount(), GetBoneCount(), block.GetFile().GetFilename());
+    m_pExtrudedShadow = new (GetDataPool(nullptr), __FILE__, __LINE__) eDynamicMeshExtrudedShadow();
+    return (m_pExtrudedShadow != nullptr && m_pExtrudedShadow->Read(block) &&
+               m_pExtrudedShadow->FitsHierarchy(GetNodeCount(), GetBoneCount(), block.GetFile().GetFilename())) ||
+           Refuse();
 }
 
-void eDynamicMesh::PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
+bool eDynamicMesh::ReadPlatformBlock(eDynamicMesh& mesh, cFile& file)
+{
+    return mesh.PlatformRead(file, cMemPool::GetPoolFromPtr(&mesh)) || mesh.Refuse();
+}

@@ -6,29 +6,36 @@
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/model/eDynamicMesh.h"
 
-void eDynamicModel::Write(cFile& file) const
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
+
+const cFields& eDynamicModel::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nLightingId);
-        eStaticModelColorStream::WarnIfNotLit(GetMesh(), m_nLightingId);
-        s_platformWrite.Write(*this, file);
+    using T = eDynamicModel;
+    static const cFieldTable<1> s_fields("General", eDynamicGeom::Properties(), {
+        cStoredForm<&T::WriteColours, &T::ReadColours>(),
     });
+    return s_fields;
 }
 
-bool eDynamicModel::Read(cFile& file, cMemPool* pool)
+void eDynamicModel::WriteColours(cWriteBlock& block) const
 {
-    // The lighting id is kept aside until the colour stream, the block's last part, has read.
+    block.Write(m_nLightingId);
+    eStaticModelColorStream::WarnIfNotLit(GetMesh(), m_nLightingId);
+    s_platformWrite.Write(*this, block.GetFile());
+}
+
+bool eDynamicModel::ReadColours(cReadBlock& block)
+{
     uint32_t lightingId = m_nLightingId;
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (block.GetVersion() >= kVersion) {
-            block.Read(lightingId);
-        }
-        return PlatformRead(file, pool);
-    });
-    if (read) {
-        m_nLightingId = lightingId;
+    if (block.GetVersion() >= 3) {
+        block.Read(lightingId);
     }
-    return read;
+    if (!PlatformRead(block.GetFile(), cMemPool::GetPoolFromPtr(this))) {
+        return false;
+    }
+    m_nLightingId = lightingId;
+    return true;
 }
 
 bool eDynamicModel::SetPlatformWrite(int platform, PlatformWriter writer)

@@ -9,7 +9,7 @@
 #include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
 
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <cstring>
@@ -65,68 +65,76 @@ eDynamicModelTemplate& eDynamicModelTemplate::operator=(const eDynamicModelTempl
     return *this;
 }
 
-const cPropertyGroup* eDynamicModelTemplate::Properties()
+// The rows stand in the editor's order; one form stores the block. The visit reaches the
+// mesh, the skins and the two owned lists, in that order.
+const cFields& eDynamicModelTemplate::Fields()
 {
     using T = eDynamicModelTemplate;
-    static const cPropertyTable s_general("General", eDynamicGeomTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
-            .Accepts(eDynamicMesh::Type())
-            .OnChanged<&T::OnMeshChanged>(),
-        cPropertyDesc::Accessors<&T::SetNeverDrawShadow, &T::IsNeverDrawShadow>(cPropertyKind_Bool,
-            "Never Draw Shadow", "If Selected, object will not draw shadows, even if attached to something that does"),
-        cPropertyDesc::Accessors<&T::SetCastShadows, &T::IsCastShadows>(cPropertyKind_Bool, "Cast Shadows",
-            "If selected, all instances will cast shadows during lighting"),
-        cPropertyDesc::Accessors<&T::SetZSort, &T::IsZSort>(cPropertyKind_Bool, "Z Sort",
-            "Sort by Z distance at the object level."),
-        cPropertyDesc::Accessors<&T::SetPartialAnimationControllerCount, &T::GetPartialAnimationControllerCount>(
-            cPropertyKind_Int, "Partial Animation Controllers",
+    static const cFieldTable<20, 3> s_fields("General", eDynamicGeomTemplate::Properties(), {
+        cField<&T::m_mesh>(cPropertyDesc::Field<&T::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
+                               .Accepts(eDynamicMesh::Type())
+                               .OnChanged<&T::OnMeshChanged>())
+            .NotStored(),
+        cProperty(cPropertyDesc::Accessors<&T::SetNeverDrawShadow, &T::IsNeverDrawShadow>(cPropertyKind_Bool,
+            "Never Draw Shadow", "If Selected, object will not draw shadows, even if attached to something that does")),
+        cProperty(cPropertyDesc::Accessors<&T::SetCastShadows, &T::IsCastShadows>(cPropertyKind_Bool, "Cast Shadows",
+            "If selected, all instances will cast shadows during lighting")),
+        cProperty(cPropertyDesc::Accessors<&T::SetZSort, &T::IsZSort>(cPropertyKind_Bool, "Z Sort",
+            "Sort by Z distance at the object level.")),
+        cProperty(cPropertyDesc::Accessors<&T::SetPartialAnimationControllerCount,
+            &T::GetPartialAnimationControllerCount>(cPropertyKind_Int, "Partial Animation Controllers",
             "The number of available partial animation controllers.")
-            .Range(0.0, kMaxPartialAnimationControllers),
-        cPropertyDesc::List<&T::m_skins>(kSkinKind, "Skins",
+                      .Range(0.0, kMaxPartialAnimationControllers)),
+        cField<&T::m_skins>(cPropertyDesc::List<&T::m_skins>(kSkinKind, "Skins",
             "List of skins that model instances can use.", kMaxSkins)
-            .Accepts(eSkin::Type()),
-        cPropertyDesc::ListAccessors<nullptr, &T::GetLookAtTemplate,
+                                .Accepts(eSkin::Type()))
+            .NotStored(),
+        cField<&T::m_lookAtTemplates>(cPropertyDesc::ListAccessors<nullptr, &T::GetLookAtTemplate,
             &T::GetNumLookAtTemplates>(cPropertyKind_SubObject, "LookAt Controller Templates",
             "LookAt Controller templates for entities using this template.", 0)
-            .ListFlags(kListFollowsMesh)
-            .Accepts(eDynamicModelLookAtTemplate::Type(), kAcceptsOwned),
-        cPropertyDesc::List<&T::m_nodeControllerNames>(cPropertyKind_Name,
-            "Node Controller Names", "Node names for node controller.", kMaxNodeControllers),
-        cPropertyDesc::ListAccessors<nullptr, &T::GetPhysicsControllerTemplate,
-            &T::GetNumPhysicsControllerTemplates>(cPropertyKind_SubObject,
+                                          .ListFlags(kListFollowsMesh)
+                                          .Accepts(eDynamicModelLookAtTemplate::Type(), kAcceptsOwned))
+            .NotStored(),
+        cProperty(cPropertyDesc::List<&T::m_nodeControllerNames>(cPropertyKind_Name, "Node Controller Names",
+            "Node names for node controller.", kMaxNodeControllers)),
+        cField<&T::m_physicsControllerTemplates>(cPropertyDesc::ListAccessors<nullptr,
+            &T::GetPhysicsControllerTemplate, &T::GetNumPhysicsControllerTemplates>(cPropertyKind_SubObject,
             "Physics Controller Templates", "Physics Controller templates for entities using this template.",
             kMaxPhysicsControllerTemplates)
-            .Accepts(ePhysicsControllerTemplate::Type(), kAcceptsOwned)
-            .ElementLabels<&T::GetPhysicsControllerType>(),
-        cPropertyDesc::SubObject<&T::m_keyframedControllerTemplate>(
-            "Keyframed Controller Template", "Physics Controller templates for entities using this template.")
-            .Accepts(eKeyframedControllerTemplate::Type(), kAcceptsOwned),
-    });
-    static const cPropertyTable s_lod("LOD", &s_general, {
-        cPropertyDesc::Accessors<&T::SetSecondPassFadeDistance, &T::GetSecondPassFadeDistance>(cPropertyKind_Float,
-            "Second Pass Fade Distance", "The distance from the camera at which the second pass will fade.")
-            .Range(0.0, kMaxDistance),
-        cPropertyDesc::Accessors<&T::SetNearFadeDistance, &T::GetNearFadeDistance>(cPropertyKind_Float,
+                                                     .Accepts(ePhysicsControllerTemplate::Type(), kAcceptsOwned)
+                                                     .ElementLabels<&T::GetPhysicsControllerType>())
+            .NotStored(),
+        cProperty(cPropertyDesc::SubObject<&T::m_keyframedControllerTemplate>("Keyframed Controller Template",
+            "Physics Controller templates for entities using this template.")
+                      .Accepts(eKeyframedControllerTemplate::Type(), kAcceptsOwned)),
+        cGroupStart("LOD"),
+        cProperty(cPropertyDesc::Accessors<&T::SetSecondPassFadeDistance, &T::GetSecondPassFadeDistance>(
+            cPropertyKind_Float, "Second Pass Fade Distance",
+            "The distance from the camera at which the second pass will fade.")
+                      .Range(0.0, kMaxDistance)),
+        cProperty(cPropertyDesc::Accessors<&T::SetNearFadeDistance, &T::GetNearFadeDistance>(cPropertyKind_Float,
             "Near Fade Distance",
             "The distance from the camera at which the hi-res model will fade out. ( 0.0 for no near fade ).")
-            .Range(0.0, kMaxDistance),
-        cPropertyDesc::Accessors<&T::SetShadowExtrudeDistance, &T::GetShadowExtrudeDistance>(cPropertyKind_Float,
-            "Shadow Extrude Distance", "The distance shadow volumes are extruded")
-            .Range(0.1, 10.0),
-    });
-    static const cPropertyTable s_scorch("Scorch Effects", &s_lod, {
-        cPropertyDesc::Accessors<&T::SetIncreaseSecondPassAlpha, &T::IsIncreaseSecondPassAlpha>(cPropertyKind_Bool,
-            "Increase 2nd Pass Alpha", "Fire damage increases the alpha of the second pass material."),
-        cPropertyDesc::Accessors<&T::SetDecreaseSecondPassAlpha, &T::IsDecreaseSecondPassAlpha>(cPropertyKind_Bool,
-            "Decrease 2nd Pass Alpha", "Fire damage decreases the alpha of the second pass material."),
-        cPropertyDesc::Accessors<&T::SetBlacken, &T::IsBlacken>(cPropertyKind_Bool, "Blacken",
-            "Fire damage decreases the color intensitys of all materials."),
-        cPropertyDesc::Accessors<&T::SetBlackenIntensity, &T::GetBlackenIntensity>(cPropertyKind_Float,
+                      .Range(0.0, kMaxDistance)),
+        cProperty(cPropertyDesc::Accessors<&T::SetShadowExtrudeDistance, &T::GetShadowExtrudeDistance>(
+            cPropertyKind_Float, "Shadow Extrude Distance", "The distance shadow volumes are extruded")
+                      .Range(0.1, 10.0)),
+        cGroupStart("Scorch Effects"),
+        cProperty(cPropertyDesc::Accessors<&T::SetIncreaseSecondPassAlpha, &T::IsIncreaseSecondPassAlpha>(
+            cPropertyKind_Bool, "Increase 2nd Pass Alpha",
+            "Fire damage increases the alpha of the second pass material.")),
+        cProperty(cPropertyDesc::Accessors<&T::SetDecreaseSecondPassAlpha, &T::IsDecreaseSecondPassAlpha>(
+            cPropertyKind_Bool, "Decrease 2nd Pass Alpha",
+            "Fire damage decreases the alpha of the second pass material.")),
+        cProperty(cPropertyDesc::Accessors<&T::SetBlacken, &T::IsBlacken>(cPropertyKind_Bool, "Blacken",
+            "Fire damage decreases the color intensitys of all materials.")),
+        cProperty(cPropertyDesc::Accessors<&T::SetBlackenIntensity, &T::GetBlackenIntensity>(cPropertyKind_Float,
             "Blacken Intensity", "The lowest color intensity reached when fully burned.")
-            .Range(0.0, 1.0)
-            .ApplicableIf<&T::IsBlacken>(),
+                      .Range(0.0, 1.0)
+                      .ApplicableIf<&T::IsBlacken>()),
+        cStoredForm<&T::WriteTemplate, &T::ReadTemplate>(),
     });
-    return &s_scorch;
+    return s_fields;
 }
 
 const cType* eDynamicModelTemplate::GetInstanceType() const
@@ -171,30 +179,28 @@ bool eDynamicModelTemplate::CanUseColorStream() const
     return mesh != nullptr && mesh->GetVisData() != nullptr && !mesh->HasSkin() && mesh->UsesColorStream();
 }
 
-void eDynamicModelTemplate::Write(cFile& file) const
+void eDynamicModelTemplate::WriteTemplate(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_mesh.Write(block);
-        m_skins.Write(block);
-        block.Write(m_settings.castShadows);
-        block.Write(m_settings.zSort);
-        block.Write(m_settings.secondPassFadeDistance);
-        block.Write(m_settings.partialAnimationControllers);
-        m_lookAtTemplates.Write(block);
-        m_nodeControllerNames.Write(block);
-        block.Write(m_settings.neverDrawShadow);
-        block.Write(m_settings.nearFadeDistance);
-        m_physicsControllerTemplates.Write(block);
-        block.Write(m_settings.shadowExtrudeDistance);
-        block.Write(m_settings.increaseSecondPassAlpha);
-        block.Write(m_settings.decreaseSecondPassAlpha);
-        block.Write(m_settings.blacken);
-        block.Write(m_settings.blackenIntensity);
-        m_keyframedControllerTemplate.Write(block);
-    });
+    m_mesh.Write(block);
+    m_skins.Write(block);
+    block.Write(m_settings.castShadows);
+    block.Write(m_settings.zSort);
+    block.Write(m_settings.secondPassFadeDistance);
+    block.Write(m_settings.partialAnimationControllers);
+    m_lookAtTemplates.Write(block);
+    m_nodeControllerNames.Write(block);
+    block.Write(m_settings.neverDrawShadow);
+    block.Write(m_settings.nearFadeDistance);
+    m_physicsControllerTemplates.Write(block);
+    block.Write(m_settings.shadowExtrudeDistance);
+    block.Write(m_settings.increaseSecondPassAlpha);
+    block.Write(m_settings.decreaseSecondPassAlpha);
+    block.Write(m_settings.blacken);
+    block.Write(m_settings.blackenIntensity);
+    m_keyframedControllerTemplate.Write(block);
 }
 
-bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
+bool eDynamicModelTemplate::ReadTemplate(cReadBlock& block)
 {
     // The plain fields are read aside, starting from the current values (an old version
     // keeps what it does not carry), so a block that fails half way leaves them as they were.
@@ -207,7 +213,7 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
     cMemPool* const ownPool = cMemPool::GetPoolFromPtr(this);
     bool listsRead = false; // the owned lists are read in place
 
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+    const bool read = [&] {
         const unsigned int version = block.GetVersion();
         mesh.ReadHeldBy(block, this);
         if (!skins.Read(block)) {
@@ -267,7 +273,7 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
             block.Read(settings.blackenIntensity);
         }
         return version < kKeyframedTemplateVersion || m_keyframedControllerTemplate.Read(block);
-    });
+    }();
     if (!read) {
         // What a block that failed after the lists began left in them goes.
         if (listsRead) {
@@ -286,7 +292,12 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
         loadedMesh->SetUsesColorStream(oldUsesColorStream && loadedMesh->GetVisData() != nullptr &&
                                        !loadedMesh->HasSkin());
     }
-    Reset(pool, false);
+    return true;
+}
+
+bool eDynamicModelTemplate::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
     return true;
 }
 
@@ -325,21 +336,5 @@ void eDynamicModelTemplate::Reset(cMemPool* pool, bool full)
     m_nodeControllerIndices.SetSize(m_nodeControllerNames.GetSize(), int16_t(-1));
     for (int i = 0; i < m_nodeControllerNames.GetSize(); ++i) {
         m_nodeControllerIndices[i] = static_cast<int16_t>(mesh->GetNodeIndex(m_nodeControllerNames[i], 0));
-    }
-}
-
-void eDynamicModelTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                            unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_mesh.Get(), mask, this, visit, context, flags);
-    for (int i = 0; i < m_skins.GetSize(); ++i) {
-        VisitReferenced(m_skins[i].Get(), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_lookAtTemplates.GetSize(); ++i) {
-        VisitReferenced(m_lookAtTemplates.Get(i), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_physicsControllerTemplates.GetSize(); ++i) {
-        VisitReferenced(m_physicsControllerTemplates.Get(i), mask, this, visit, context, flags);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "eRuntime/render/material/eModelMtlSet.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eSkin, cObject>;
 
@@ -15,56 +15,39 @@ constexpr cPropertyKind kKindSurfaceSet = cPropertyKind(62);
 // does, the record accepts no type.
 constexpr unsigned int kSurfaceSetTypeId = 59;
 
-
-template <class T>
-void VisitEach(const cArray<cHandleT<T>>& handles, unsigned int mask, cBase* referrer, cBase::cVisitFunc visit,
-    void* context, unsigned int flags)
-{
-    for (int i = 0; i < handles.GetSize(); ++i) {
-        cObject::VisitReferenced(handles[i].cHandle::Get(), mask, referrer, visit, context, flags);
-    }
-}
-
 } // namespace
 
-const cPropertyGroup* eSkin::Properties()
+const cFields& eSkin::Fields()
 {
+    using T = eSkin;
     constexpr uint32_t kMaterialSetLimit = 32;
     constexpr uint32_t kSurfaceSetLimit = 8;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::List<&eSkin::m_materialSets>(kKindMaterialSet, "Material Sets",
+    static const cFieldTable<3> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_materialSets>(cPropertyDesc::List<&T::m_materialSets>(kKindMaterialSet, "Material Sets",
             "List of MaterialSets for this skin.", kMaterialSetLimit)
-            .Accepts(eModelMtlSet::Type()),
-        cPropertyDesc::List<&eSkin::m_surfaceSets>(kKindSurfaceSet, "Surface Sets",
+                                       .Accepts(eModelMtlSet::Type()))
+            .NotStored(),
+        cField<&T::m_surfaceSets>(cPropertyDesc::List<&T::m_surfaceSets>(kKindSurfaceSet, "Surface Sets",
             "List of SurfaceSets for this skin.", kSurfaceSetLimit)
-            .Accepts(cType::GetTypeFromId(kSurfaceSetTypeId)),
+                                      .Accepts(cType::GetTypeFromId(kSurfaceSetTypeId)))
+            .NotStored(),
+        cStoredForm<&T::WriteSets, &T::ReadSets>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void eSkin::Write(cFile& file) const
+void eSkin::WriteSets(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_materialSets.Write(block);
-        m_surfaceSets.Write(block);
-    });
+    m_materialSets.Write(block);
+    m_surfaceSets.Write(block);
 }
 
-bool eSkin::Read(cFile& file, cMemPool* pool)
+bool eSkin::ReadSets(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (m_materialSets.Read(block) && m_surfaceSets.Read(block)) {
-            return true;
-        }
-        m_materialSets.Clear();
-        m_surfaceSets.Clear();
-        return false;
-    });
-}
-
-void eSkin::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context, unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    VisitEach(m_materialSets, mask, this, visit, context, flags);
-    VisitEach(m_surfaceSets, mask, this, visit, context, flags);
+    if (m_materialSets.Read(block) && m_surfaceSets.Read(block)) {
+        return true;
+    }
+    m_materialSets.Clear();
+    m_surfaceSets.Clear();
+    return false;
 }

@@ -4,15 +4,10 @@
 
 template class cReflected<eFireParticleSysFireDynObjTemplate, eFlameParticleSysTemplate>;
 
-void eFireParticleSysFireDynObjTemplate::Write(cFile& file) const
+bool eFireParticleSysFireDynObjTemplate::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { WriteFlameFields(block); });
-}
-
-bool eFireParticleSysFireDynObjTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return FinishRead(
-        ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) { return ReadFlameFields(block); }));
+    InitializeInstance();
+    return true;
 }
 
 const cType* eFireParticleSysFireDynObjTemplate::GetInstanceType() const { return eFireParticleSysFireDynObj::Type(); }

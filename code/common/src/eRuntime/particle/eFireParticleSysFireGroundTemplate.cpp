@@ -4,15 +4,10 @@
 
 template class cReflected<eFireParticleSysFireGroundTemplate, eFlameParticleSysTemplate>;
 
-void eFireParticleSysFireGroundTemplate::Write(cFile& file) const
+bool eFireParticleSysFireGroundTemplate::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { WriteFlameFields(block); });
-}
-
-bool eFireParticleSysFireGroundTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return FinishRead(
-        ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) { return ReadFlameFields(block); }));
+    InitializeInstance();
+    return true;
 }
 
 const cType* eFireParticleSysFireGroundTemplate::GetInstanceType() const { return eFireParticleSysFireGround::Type(); }

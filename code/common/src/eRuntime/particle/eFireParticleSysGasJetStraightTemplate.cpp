@@ -1,8 +1,6 @@
 #include "eRuntime/particle/eFireParticleSysGasJetStraightTemplate.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/particle/eFireParticleSysGasJetStraight.h"
 
 template class cReflected<eFireParticleSysGasJetStraightTemplate, eGasJetParticleSysTemplate>;
@@ -12,52 +10,51 @@ eFireParticleSysGasJetStraightTemplate::eFireParticleSysGasJetStraightTemplate(c
 {
 }
 
-const cPropertyGroup* eFireParticleSysGasJetStraightTemplate::Properties()
+const cFields& eFireParticleSysGasJetStraightTemplate::Fields()
 {
     using T = eFireParticleSysGasJetStraightTemplate;
     const auto& speed = SpeedRecords();
-    static const cPropertyTable s_movement("Particle Movement", eGasJetParticleSysTemplate::Properties(), {
-        cPropertyDesc::Accessors<&T::SetConeAngle, &T::GetConeAngle>(cPropertyKind_Float, "Cone Angle", "")
-            .Range(0.0, 20.0, 2),
-        speed[0],
-        speed[1],
-        speed[2],
+    static const cFieldTable<5> s_fields("Particle Movement", GasJetFields().GetProperties(), {
+        cProperty(cPropertyDesc::Accessors<&T::SetConeAngle, &T::GetConeAngle>(cPropertyKind_Float, "Cone Angle", "")
+            .Range(0.0, 20.0, 2)),
+        cProperty(speed[0]),
+        cProperty(speed[1]),
+        cProperty(speed[2]),
+        cStoredForm<&T::WriteSettings, &T::ReadSettings>(),
     });
-    return &s_movement;
+    return s_fields;
 }
 
-void eFireParticleSysGasJetStraightTemplate::Write(cFile& file) const
+bool eFireParticleSysGasJetStraightTemplate::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteColours(block, GetColours());
-        WriteLifeAndSpeed(block, GetSpriteFields());
-        WriteSheetSizeAndFades(block, GetSpriteFields());
-        block.Write(m_fConeAngle);
-    });
+    InitializeInstance();
+    return true;
 }
 
-// Version 1 ends before the cone angle, which keeps its value. The own fields change only
-// once every count has passed.
-bool eFireParticleSysGasJetStraightTemplate::Read(cFile& file, cMemPool* pool)
+void eFireParticleSysGasJetStraightTemplate::WriteSettings(cWriteBlock& block) const
+{
+    WriteColours(block, GetColours());
+    WriteLifeAndSpeed(block, GetSpriteFields());
+    WriteSheetSizeAndFades(block, GetSpriteFields());
+    block.Write(m_fConeAngle);
+}
+
+bool eFireParticleSysGasJetStraightTemplate::ReadSettings(cReadBlock& block)
 {
     Colours colours = GetColours();
     SpriteFields sprite = GetSpriteFields();
     float coneAngle = m_fConeAngle;
-    const bool read = ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
-        ReadColours(block, colours);
-        ReadLifeAndSpeed(block, sprite);
-        ReadSheetSizeAndFades(block, sprite);
-        if (block.GetVersion() >= 2) {
-            block.Read(coneAngle);
-        }
-        return AreCountsInRange(sprite);
-    });
-    if (!read) {
+    ReadColours(block, colours);
+    ReadLifeAndSpeed(block, sprite);
+    ReadSheetSizeAndFades(block, sprite);
+    if (block.GetVersion() >= 2) {
+        block.Read(coneAngle);
+    }
+    if (!AreCountsInRange(sprite)) {
         return false;
     }
     TakeRead(colours, sprite);
     m_fConeAngle = coneAngle;
-    InitializeInstance();
     return true;
 }
 

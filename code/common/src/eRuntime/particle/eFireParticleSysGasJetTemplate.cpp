@@ -1,8 +1,6 @@
 #include "eRuntime/particle/eFireParticleSysGasJetTemplate.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/particle/eFireParticleSysGasJet.h"
 
 template class cReflected<eFireParticleSysGasJetTemplate, eGasJetParticleSysTemplate>;
@@ -12,73 +10,74 @@ eFireParticleSysGasJetTemplate::eFireParticleSysGasJetTemplate(cBase* owner)
 {
 }
 
-const cPropertyGroup* eFireParticleSysGasJetTemplate::Properties()
+const cFields& eFireParticleSysGasJetTemplate::Fields()
 {
     using T = eFireParticleSysGasJetTemplate;
-    static const cPropertyTable s_orientation("Particle Orientation", eGasJetParticleSysTemplate::Properties(),
-        OrientationRecords());
+    const auto& orientation = OrientationRecords();
     const auto& speed = SpeedRecords();
-    static const cPropertyTable s_movement("Particle Movement", &s_orientation, {
-        speed[0],
-        speed[1],
-        speed[2],
-        cPropertyDesc::Accessors<&T::SetSpreadSpeedStart, &T::GetSpreadSpeedStart>(cPropertyKind_Float,
+    static const cFieldTable<10, 2> s_fields("Particle Orientation", GasJetFields().GetProperties(), {
+        cProperty(orientation[0]),
+        cProperty(orientation[1]),
+        cProperty(orientation[2]),
+        cGroupStart("Particle Movement"),
+        cProperty(speed[0]),
+        cProperty(speed[1]),
+        cProperty(speed[2]),
+        cProperty(cPropertyDesc::Accessors<&T::SetSpreadSpeedStart, &T::GetSpreadSpeedStart>(cPropertyKind_Float,
             "Spread Speed Start", "")
-            .Range(0.0, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetSpreadSpeedEnd, &T::GetSpreadSpeedEnd>(cPropertyKind_Float,
+            .Range(0.0, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetSpreadSpeedEnd, &T::GetSpreadSpeedEnd>(cPropertyKind_Float,
             "Spread Speed End", "")
-            .Range(0.0, 10.0, 2),
+            .Range(0.0, 10.0, 2)),
+        cStoredForm<&T::WriteSettings, &T::ReadSettings>(),
     });
-    return &s_movement;
+    return s_fields;
 }
 
-void eFireParticleSysGasJetTemplate::Write(cFile& file) const
+bool eFireParticleSysGasJetTemplate::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteColours(block, GetColours());
-        WriteLifeAndSpeed(block, GetSpriteFields());
-        WriteRollRates(block, GetSpriteFields());
-        WriteSheetSizeAndFades(block, GetSpriteFields());
-        block.Write(m_spread.start);
-        block.Write(m_spread.end);
-    });
+    InitializeInstance();
+    return true;
 }
 
-// Version 1 has no colours and five values of its own, dropped: three after the base
-// block and two after the roll rate tolerance. The own fields change only once every
-// count has passed.
-bool eFireParticleSysGasJetTemplate::Read(cFile& file, cMemPool* pool)
+void eFireParticleSysGasJetTemplate::WriteSettings(cWriteBlock& block) const
+{
+    WriteColours(block, GetColours());
+    WriteLifeAndSpeed(block, GetSpriteFields());
+    WriteRollRates(block, GetSpriteFields());
+    WriteSheetSizeAndFades(block, GetSpriteFields());
+    block.Write(m_spread.start);
+    block.Write(m_spread.end);
+}
+
+bool eFireParticleSysGasJetTemplate::ReadSettings(cReadBlock& block)
 {
     Colours colours = GetColours();
     SpriteFields sprite = GetSpriteFields();
     Spread spread = m_spread;
-    const bool read = ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
-        const bool old = block.GetVersion() < 2;
-        float dropped = 0.0f;
-        if (old) {
-            block.Read(dropped);
-            block.Read(dropped);
-            block.Read(dropped);
-        } else {
-            ReadColours(block, colours);
-        }
-        ReadLifeAndSpeed(block, sprite);
-        ReadRollRates(block, sprite);
-        if (old) {
-            block.Read(dropped);
-            block.Read(dropped);
-        }
-        ReadSheetSizeAndFades(block, sprite);
-        block.Read(spread.start);
-        block.Read(spread.end);
-        return AreCountsInRange(sprite);
-    });
-    if (!read) {
+    const bool old = block.GetVersion() < 2;
+    float dropped = 0.0f;
+    if (old) {
+        block.Read(dropped);
+        block.Read(dropped);
+        block.Read(dropped);
+    } else {
+        ReadColours(block, colours);
+    }
+    ReadLifeAndSpeed(block, sprite);
+    ReadRollRates(block, sprite);
+    if (old) {
+        block.Read(dropped);
+        block.Read(dropped);
+    }
+    ReadSheetSizeAndFades(block, sprite);
+    block.Read(spread.start);
+    block.Read(spread.end);
+    if (!AreCountsInRange(sprite)) {
         return false;
     }
     TakeRead(colours, sprite);
     m_spread = spread;
-    InitializeInstance();
     return true;
 }
 

@@ -1,7 +1,8 @@
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 
 #include "cFoundation/io/cCRC.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
@@ -31,57 +32,28 @@ eFireParticleSysTemplate& eFireParticleSysTemplate::operator=(const eFireParticl
     m_fNearFadeDist1 = source.m_fNearFadeDist1;
     m_fFarFadeDist = source.m_fFarFadeDist;
     m_material = source.m_material;
-    m_pPool = source.m_pPool;
     return *this;
 }
 
-const cPropertyGroup* eFireParticleSysTemplate::Properties()
+const cFields& eFireParticleSysTemplate::Fields()
 {
     using T = eFireParticleSysTemplate;
-    static const cPropertyTable s_lod("LOD", eGeomTemplate::Properties(), {
-        cPropertyDesc::Accessors<&T::SetNearFadeDist0, &T::GetNearFadeDist0>(cPropertyKind_Float,
-            "Near Fade Distance 0", "")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Accessors<&T::SetNearFadeDist1, &T::GetNearFadeDist1>(cPropertyKind_Float,
-            "Near Fade Distance 1", "")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Accessors<&T::SetFarFadeDist, &T::GetFarFadeDist>(cPropertyKind_Float, "Far Fade Distance",
-            "")
-            .Range(0.0, 1000.0, 2),
+    static const cFieldTable<5, 2> s_fields("LOD", eGeomTemplate::Properties(), {
+        cField<&T::m_fNearFadeDist0>(cPropertyDesc::Accessors<&T::SetNearFadeDist0, &T::GetNearFadeDist0>(
+            cPropertyKind_Float, "Near Fade Distance 0", "")
+                .Range(0.0, 100.0, 2)),
+        cField<&T::m_fNearFadeDist1>(cPropertyDesc::Accessors<&T::SetNearFadeDist1, &T::GetNearFadeDist1>(
+            cPropertyKind_Float, "Near Fade Distance 1", "")
+                .Range(0.0, 100.0, 2)),
+        cField<&T::m_fFarFadeDist>(cPropertyDesc::Accessors<&T::SetFarFadeDist, &T::GetFarFadeDist>(
+            cPropertyKind_Float, "Far Fade Distance", "")
+                .Range(0.0, 1000.0, 2)),
+        cGroupStart("Particle Material"),
+        cField<&T::m_material>(cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "")
+                .Accepts(eParticleSystemMtl::Type()))
+            .ReadBy<&cReadLooseHandle<cHandleT<eParticleSystemMtl>>>(),
     });
-    static const cPropertyTable s_material("Particle Material", &s_lod, {
-        cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "").Accepts(eParticleSystemMtl::Type()),
-    });
-    return &s_material;
-}
-
-void eFireParticleSysTemplate::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fNearFadeDist0);
-        block.Write(m_fNearFadeDist1);
-        block.Write(m_fFarFadeDist);
-        m_material.Write(block);
-    });
-}
-
-bool eFireParticleSysTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_fNearFadeDist0);
-        block.Read(m_fNearFadeDist1);
-        block.Read(m_fFarFadeDist);
-        m_material.ReadHeldBy(block, this); // one that does not resolve stays: nothing is drawn
-        m_pPool = pool;
-        return true;
-    });
-}
-
-void eFireParticleSysTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                               unsigned int flags)
-{
-    eGeomTemplate::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_material.cHandle::Get(), mask, this, visit, context, flags);
+    return s_fields;
 }
 
 bool eFireParticleSysTemplate::ApplyDistanceFade(float distance, float* ioOpacity) const
@@ -118,10 +90,12 @@ void eFireParticleSysTemplate::InitializeInstance()
     delete m_pInstance;
     m_pInstance = nullptr;
     const eFireParticleSysMgr::UnlistedScope unlisted(GetPrewarmSeed());
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
     eGeom* instance = nullptr;
-    CreateAndResetInstance(m_pPool, this, this, &instance);
+    CreateAndResetInstance(pool, this, this, &instance);
     if (instance == nullptr) {
-        cLogWarn_("eFireParticleSysTemplate: [%s] has no pre-warmed instance: the pool has no room.", GetName());
+        cLogWarn_("eFireParticleSysTemplate: [%s] has no pre-warmed instance: %s.", GetName(),
+            pool != nullptr ? "the pool has no room" : "the template lies in no pool");
         return;
     }
     if (!instance->IsA(eFireParticleSys::Type())) {

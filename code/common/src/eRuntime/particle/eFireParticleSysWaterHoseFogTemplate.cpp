@@ -1,6 +1,6 @@
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseFog.h"
 
 template class cReflected<eFireParticleSysWaterHoseFogTemplate, eFireParticleSysTemplate>;
@@ -13,97 +13,93 @@ int eFireParticleSysWaterHoseFogTemplate::Spray::Count(float minimumLength, floa
     return count;
 }
 
-const cPropertyGroup* eFireParticleSysWaterHoseFogTemplate::Properties()
+const cFields& eFireParticleSysWaterHoseFogTemplate::Fields()
 {
     using T = eFireParticleSysWaterHoseFogTemplate;
-    static const cPropertyTable s_general("Genteral", eFireParticleSysTemplate::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &T::GetMaxCount>(cPropertyKind_Int, "Needed Particles", "")
-            .Range(0, 1000),
-        cPropertyDesc::Accessors<&T::SetDensityStart, &T::GetDensityStart>(cPropertyKind_Float, "Density Start", "")
-            .Range(0.1, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetDensityEnd, &T::GetDensityEnd>(cPropertyKind_Float, "Density End", "")
-            .Range(0.1, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetSizeStart, &T::GetSizeStart>(cPropertyKind_Float, "Size Start", "")
-            .Range(0.0, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetSizeEnd, &T::GetSizeEnd>(cPropertyKind_Float, "Size End", "")
-            .Range(0.0, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetSizeTol, &T::GetSizeTol>(cPropertyKind_Float, "Size Tol %", "")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Accessors<&T::SetTurnSpeedScale, &T::GetTurnSpeedScale>(cPropertyKind_Float, "Turn Speed Scale", "")
-            .Range(0.0, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetTurnCurveScale, &T::GetTurnCurveScale>(cPropertyKind_Float, "Turn Curve Scale", "")
-            .Range(0.0, 10.0, 2),
-        cPropertyDesc::Accessors<&T::SetMaxLength, &T::GetMaxLength>(cPropertyKind_Float, "Max Length", "")
-            .Range(0.0, 50.0, 2),
-        cPropertyDesc::Accessors<&T::SetOpaqueLength, &T::GetOpaqueLength>(cPropertyKind_Float, "Opaque Length", "")
-            .Range(0.0, 50.0, 2),
-        cPropertyDesc::Accessors<&T::SetOpacityStart, &T::GetOpacityStart>(cPropertyKind_Float, "Opacity Start", "")
-            .Range(0.0, 1.0, 2),
-        cPropertyDesc::Accessors<&T::SetOpacityEnd, &T::GetOpacityEnd>(cPropertyKind_Float, "Opacity End", "")
-            .Range(0.0, 1.0, 2),
-        cPropertyDesc::Accessors<&T::SetUseRandomRotation, &T::GetUseRandomRotation>(cPropertyKind_Bool,
-            "Use Random Rotation", ""),
+    static const cFieldTable<14> s_fields("Genteral", eFireParticleSysTemplate::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &T::GetMaxCount>(cPropertyKind_Int, "Needed Particles", "")
+            .Range(0, 1000)),
+        cProperty(cPropertyDesc::Accessors<&T::SetDensityStart, &T::GetDensityStart>(
+            cPropertyKind_Float, "Density Start", "")
+            .Range(0.1, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetDensityEnd, &T::GetDensityEnd>(cPropertyKind_Float, "Density End", "")
+            .Range(0.1, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetSizeStart, &T::GetSizeStart>(cPropertyKind_Float, "Size Start", "")
+            .Range(0.0, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetSizeEnd, &T::GetSizeEnd>(cPropertyKind_Float, "Size End", "")
+            .Range(0.0, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetSizeTol, &T::GetSizeTol>(cPropertyKind_Float, "Size Tol %", "")
+            .Range(0.0, 100.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetTurnSpeedScale, &T::GetTurnSpeedScale>(
+            cPropertyKind_Float, "Turn Speed Scale", "")
+            .Range(0.0, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetTurnCurveScale, &T::GetTurnCurveScale>(
+            cPropertyKind_Float, "Turn Curve Scale", "")
+            .Range(0.0, 10.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetMaxLength, &T::GetMaxLength>(cPropertyKind_Float, "Max Length", "")
+            .Range(0.0, 50.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetOpaqueLength, &T::GetOpaqueLength>(
+            cPropertyKind_Float, "Opaque Length", "")
+            .Range(0.0, 50.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetOpacityStart, &T::GetOpacityStart>(
+            cPropertyKind_Float, "Opacity Start", "")
+            .Range(0.0, 1.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetOpacityEnd, &T::GetOpacityEnd>(cPropertyKind_Float, "Opacity End", "")
+            .Range(0.0, 1.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetUseRandomRotation, &T::GetUseRandomRotation>(cPropertyKind_Bool,
+            "Use Random Rotation", "")),
+        cStoredForm<&T::WriteSettings, &T::ReadSettings>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void eFireParticleSysWaterHoseFogTemplate::Write(cFile& file) const
+void eFireParticleSysWaterHoseFogTemplate::WriteSettings(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fields.densityEnd);
-        block.Write(m_fields.sizeEnd);
-        block.Write(m_fields.sizeStart);
-        block.Write(m_fields.sizeTol);
-        block.Write(m_fields.turnSpeedScale);
-        block.Write(m_fields.densityStart);
-        block.Write(m_fields.maxLength);
-        block.Write(m_fields.turnCurveScale);
-        block.Write(m_fields.opaqueLength);
-        block.Write(m_fields.opacityEnd);
-        block.Write(m_fields.useRandomRotation);
-        block.Write(m_fields.opacityStart);
-    });
+    block.Write(m_fields.densityEnd);
+    block.Write(m_fields.sizeEnd);
+    block.Write(m_fields.sizeStart);
+    block.Write(m_fields.sizeTol);
+    block.Write(m_fields.turnSpeedScale);
+    block.Write(m_fields.densityStart);
+    block.Write(m_fields.maxLength);
+    block.Write(m_fields.turnCurveScale);
+    block.Write(m_fields.opaqueLength);
+    block.Write(m_fields.opacityEnd);
+    block.Write(m_fields.useRandomRotation);
+    block.Write(m_fields.opacityStart);
 }
 
-// Read into a copy of the fields and taken whole, so a refused block leaves every field
-// as it was; a spray needing more quads than an instance keeps state for is refused.
-bool eFireParticleSysWaterHoseFogTemplate::Read(cFile& file, cMemPool* pool)
+bool eFireParticleSysWaterHoseFogTemplate::ReadSettings(cReadBlock& block)
 {
-    const bool read = ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
-        Fields fields = m_fields;
-        const unsigned int version = block.GetVersion();
-        block.Read(fields.densityEnd);
-        block.Read(fields.sizeEnd);
-        block.Read(fields.sizeStart);
-        block.Read(fields.sizeTol);
-        block.Read(fields.turnSpeedScale);
-        if (version >= 2) {
-            block.Read(fields.densityStart);
-        }
-        if (version >= 3) {
-            block.Read(fields.maxLength);
-        }
-        if (version >= 4) {
-            block.Read(fields.turnCurveScale);
-        }
-        if (version >= 5) {
-            block.Read(fields.opaqueLength);
-            block.Read(fields.opacityEnd);
-            block.Read(fields.useRandomRotation);
-        }
-        if (version >= 6) {
-            block.Read(fields.opacityStart);
-        }
-        if (!IsCountInRange("needed particles", fields.GetMaxCount(), kMaxQuads)) {
-            return false;
-        }
-        m_fields = fields;
-        return true;
-    });
-    if (read) {
-        InitializeInstance();
+    Settings fields = m_fields;
+    const unsigned int version = block.GetVersion();
+    block.Read(fields.densityEnd);
+    block.Read(fields.sizeEnd);
+    block.Read(fields.sizeStart);
+    block.Read(fields.sizeTol);
+    block.Read(fields.turnSpeedScale);
+    if (version >= 2) {
+        block.Read(fields.densityStart);
     }
-    return read;
+    if (version >= 3) {
+        block.Read(fields.maxLength);
+    }
+    if (version >= 4) {
+        block.Read(fields.turnCurveScale);
+    }
+    if (version >= 5) {
+        block.Read(fields.opaqueLength);
+        block.Read(fields.opacityEnd);
+        block.Read(fields.useRandomRotation);
+    }
+    if (version >= 6) {
+        block.Read(fields.opacityStart);
+    }
+    if (!IsCountInRange("needed particles", fields.GetMaxCount(), kMaxQuads)) {
+        return false;
+    }
+    m_fields = fields;
+    return true;
 }
 
 const cType* eFireParticleSysWaterHoseFogTemplate::GetInstanceType() const

@@ -2,47 +2,61 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
-const cPropertyGroup* eFlameParticleSysTemplate::Properties()
+const cFields& eFlameParticleSysTemplate::FlameFields()
 {
     using T = eFlameParticleSysTemplate;
-    static const cPropertyTable s_emitter("Emitter", eFireParticleSysTemplate::Properties(), {
-        NeededRecord(),
-        cPropertyDesc::Accessors<&T::SetEmitterSize, &T::GetEmitterSize>(cPropertyKind_Vec3, "Emitter Size", "")
-            .Range(0.0, 100.0, 2),
-    });
     const auto& sheet = SheetRecords();
-    static const cPropertyTable s_material("Particle Material", &s_emitter, {
-        cPropertyDesc::Accessors<&T::SetAlphaStart, &T::GetAlphaStart>(cPropertyKind_Float, "Alpha Start", "")
-            .Range(0.0, 1.0, 2),
-        cPropertyDesc::Accessors<&T::SetAlphaEnd, &T::GetAlphaEnd>(cPropertyKind_Float, "Alpha End", "")
-            .Range(0.0, 1.0, 2),
-        sheet[0],
-        sheet[1],
-        sheet[2],
-    });
-    static const cPropertyTable s_emission("Particle Emission", &s_material, EmissionRecords());
-    static const cPropertyTable s_appearance("Particle Appearance", &s_emission, AppearanceRecords());
-    static const cPropertyTable s_orientation("Particle Orientation", &s_appearance, OrientationRecords());
+    const auto& emission = EmissionRecords();
+    const auto& appearance = AppearanceRecords();
+    const auto& orientation = OrientationRecords();
     const auto& speed = SpeedRecords();
-    static const cPropertyTable s_movement("Particle Movement", &s_orientation, {
-        speed[0],
-        speed[1],
-        speed[2],
-        cPropertyDesc::Accessors<&T::SetConvergeSpeedStart, &T::GetConvergeSpeedStart>(cPropertyKind_Float,
+    static const cFieldTable<29, 6> s_fields("Emitter", eFireParticleSysTemplate::Properties(), {
+        cProperty(NeededRecord()),
+        cProperty(cPropertyDesc::Accessors<&T::SetEmitterSize, &T::GetEmitterSize>(
+            cPropertyKind_Vec3, "Emitter Size", "")
+            .Range(0.0, 100.0, 2)),
+        cGroupStart("Particle Material"),
+        cProperty(cPropertyDesc::Accessors<&T::SetAlphaStart, &T::GetAlphaStart>(cPropertyKind_Float, "Alpha Start", "")
+            .Range(0.0, 1.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetAlphaEnd, &T::GetAlphaEnd>(cPropertyKind_Float, "Alpha End", "")
+            .Range(0.0, 1.0, 2)),
+        cProperty(sheet[0]),
+        cProperty(sheet[1]),
+        cProperty(sheet[2]),
+        cGroupStart("Particle Emission"),
+        cProperty(emission[0]),
+        cProperty(emission[1]),
+        cProperty(emission[2]),
+        cGroupStart("Particle Appearance"),
+        cProperty(appearance[0]),
+        cProperty(appearance[1]),
+        cProperty(appearance[2]),
+        cProperty(appearance[3]),
+        cProperty(appearance[4]),
+        cGroupStart("Particle Orientation"),
+        cProperty(orientation[0]),
+        cProperty(orientation[1]),
+        cProperty(orientation[2]),
+        cGroupStart("Particle Movement"),
+        cProperty(speed[0]),
+        cProperty(speed[1]),
+        cProperty(speed[2]),
+        cProperty(cPropertyDesc::Accessors<&T::SetConvergeSpeedStart, &T::GetConvergeSpeedStart>(cPropertyKind_Float,
             "Converge Speed Start", "")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Accessors<&T::SetConvergeSpeedEnd, &T::GetConvergeSpeedEnd>(cPropertyKind_Float,
+            .Range(0.0, 1000.0, 2)),
+        cProperty(cPropertyDesc::Accessors<&T::SetConvergeSpeedEnd, &T::GetConvergeSpeedEnd>(cPropertyKind_Float,
             "Converge Speed End", "")
-            .Range(0.0, 1000.0, 2),
+            .Range(0.0, 1000.0, 2)),
+        cStoredForm<&T::WriteFlameFields, &T::ReadFlameFields>(),
     });
-    return &s_movement;
+    return s_fields;
 }
 
 void eFlameParticleSysTemplate::WriteFlameFields(cWriteBlock& block) const
 {
-    const Fields& f = m_fields;
+    const FlameSettings& f = m_fields;
     const SpriteFields& sprite = GetSpriteFields();
     block.Write(f.emitterSize.x);
     block.Write(f.emitterSize.y);
@@ -58,7 +72,7 @@ void eFlameParticleSysTemplate::WriteFlameFields(cWriteBlock& block) const
 
 bool eFlameParticleSysTemplate::ReadFlameFields(cReadBlock& block)
 {
-    Fields f;
+    FlameSettings f;
     SpriteFields sprite;
     block.Read(f.emitterSize.x);
     block.Read(f.emitterSize.y);
@@ -76,12 +90,4 @@ bool eFlameParticleSysTemplate::ReadFlameFields(cReadBlock& block)
     m_fields = f;
     SetSpriteFields(sprite);
     return true;
-}
-
-bool eFlameParticleSysTemplate::FinishRead(bool read)
-{
-    if (read) {
-        InitializeInstance();
-    }
-    return read;
 }

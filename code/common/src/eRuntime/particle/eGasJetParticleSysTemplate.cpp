@@ -2,23 +2,35 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
-const cPropertyGroup* eGasJetParticleSysTemplate::Properties()
+const cFields& eGasJetParticleSysTemplate::GasJetFields()
 {
     using T = eGasJetParticleSysTemplate;
-    static const cPropertyTable s_emitter("Emitter", eFireParticleSysTemplate::Properties(), {NeededRecord()});
     const auto& sheet = SheetRecords();
-    static const cPropertyTable s_material("Particle Material", &s_emitter, {
-        cPropertyDesc::Accessors<&T::SetColorStart, &T::GetColorStart>(cPropertyKind_Color, "Color Start", ""),
-        cPropertyDesc::Accessors<&T::SetColorEnd, &T::GetColorEnd>(cPropertyKind_Color, "Color End", ""),
-        sheet[0],
-        sheet[1],
-        sheet[2],
+    const auto& emission = EmissionRecords();
+    const auto& appearance = AppearanceRecords();
+    static const cFieldTable<17, 4> s_fields("Emitter", eFireParticleSysTemplate::Properties(), {
+        cProperty(NeededRecord()),
+        cGroupStart("Particle Material"),
+        cProperty(cPropertyDesc::Accessors<&T::SetColorStart, &T::GetColorStart>(
+            cPropertyKind_Color, "Color Start", "")),
+        cProperty(cPropertyDesc::Accessors<&T::SetColorEnd, &T::GetColorEnd>(cPropertyKind_Color, "Color End", "")),
+        cProperty(sheet[0]),
+        cProperty(sheet[1]),
+        cProperty(sheet[2]),
+        cGroupStart("Particle Emission"),
+        cProperty(emission[0]),
+        cProperty(emission[1]),
+        cProperty(emission[2]),
+        cGroupStart("Particle Appearance"),
+        cProperty(appearance[0]),
+        cProperty(appearance[1]),
+        cProperty(appearance[2]),
+        cProperty(appearance[3]),
+        cProperty(appearance[4]),
     });
-    static const cPropertyTable s_emission("Particle Emission", &s_material, EmissionRecords());
-    static const cPropertyTable s_appearance("Particle Appearance", &s_emission, AppearanceRecords());
-    return &s_appearance;
+    return s_fields;
 }
 
 void eGasJetParticleSysTemplate::WriteColours(cWriteBlock& block, const Colours& colours)

@@ -273,9 +273,13 @@ bool eFont::ReadGlyphs(cReadBlock& block)
     return read && CheckKernTable(block);
 }
 
-// The current scale is written; the one read is the stored scale, which the current one
-// follows once the whole block has read.
-void eFont::WriteScale(cWriteBlock& block) const { block.Write(m_fScale); }
+// The scale is stored for a 720-line screen: the one read while only the screen's scale
+// moved the current one, else the current one brought back to 720 lines. The one read is
+// the stored scale, which the current one follows once the whole block has read.
+void eFont::WriteScale(cWriteBlock& block) const
+{
+    block.Write(eVideoPlatform::GetStoredScaled(m_fScale, m_fStoredScale));
+}
 
 bool eFont::ReadScale(cReadBlock& block)
 {

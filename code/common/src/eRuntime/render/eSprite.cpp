@@ -105,7 +105,7 @@ eSprite& eSprite::operator=(const eSprite& source)
 const cFields& eSprite::Fields()
 {
     using T = eSprite;
-    static const cFieldTable<7> s_fields("General", cNamed::Properties(), {
+    static const cFieldTable<9> s_fields("General", cNamed::Properties(), {
         cField<&T::m_orientation>(cPropertyKind_Enum, "Orientation", "Sprite rotation").StoredAt(0),
         cField<&T::m_material>(cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "Material")
                                    .Accepts(eSpriteMtl::Type()))
@@ -114,7 +114,8 @@ const cFields& eSprite::Fields()
         cField<&T::m_size>(cPropertyDesc::Field<&T::m_size>(cPropertyKind_Vec2, "Sprite Size",
             "Size of the sprite, in pixels")
                                .Range(0.0, 1024.0))
-            .StoredAt(1),
+            .NotStored(),
+        cStoredForm<&T::WriteScaled<&T::m_size, &T::m_storedSize>, &T::ReadScaled<&T::m_size>>().StoredAt(1),
         cProperty(cPropertyDesc::Accessors<&T::SetTexCoord1, &T::GetTexCoord1>(cPropertyKind_Vec2, "UV1",
             "upper left texture coordinate")
                       .Range(0.0, 1024.0)),
@@ -125,7 +126,8 @@ const cFields& eSprite::Fields()
         cField<&T::m_hotspot>(cPropertyDesc::Field<&T::m_hotspot>(cPropertyKind_Vec2, "Hotspot Offset",
             "Offset from lower left of sprite")
                                   .Range(-512.0, 512.0))
-            .StoredAt(4),
+            .NotStored(),
+        cStoredForm<&T::WriteScaled<&T::m_hotspot, &T::m_storedHotspot>, &T::ReadScaled<&T::m_hotspot>>().StoredAt(4),
     });
     return s_fields;
 }
@@ -192,6 +194,25 @@ void eSprite::SetTexCoord2(const mVec2& pixels)
 }
 
 float eSprite::GetRadius() const { return m_size.Length() * 0.5f; }
+
+// Sizes are stored for a 720-line screen: what was read while only the screen's scale moved
+// the live value, else the live value brought back to 720 lines. A read takes them as they
+// are; OnRead scales them to the screen.
+template <mVec2 eSprite::*Live, mVec2 eSprite::*Authored>
+void eSprite::WriteScaled(cWriteBlock& block) const
+{
+    const mVec2& live = this->*Live;
+    const mVec2& authored = this->*Authored;
+    mVec2(eVideoPlatform::GetStoredScaled(live.x, authored.x), eVideoPlatform::GetStoredScaled(live.y, authored.y))
+        .Write(block);
+}
+
+template <mVec2 eSprite::*Live>
+bool eSprite::ReadScaled(cReadBlock& block)
+{
+    (this->*Live).Read(block);
+    return true;
+}
 
 void eSprite::WriteTexCoords(cWriteBlock& block) const
 {

@@ -11,7 +11,7 @@
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cSetPlatform.h"
 
@@ -88,59 +88,64 @@ void eSoundData::SetSettings(const eSettings& settings)
     m_bPlayOnController = settings.playOnController;
 }
 
-const cPropertyGroup* eSoundData::Properties()
+// The rows stand in the editor's order; one form stores the settings and the platform
+// chunk.
+const cFields& eSoundData::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<&eSoundData::SetFilename, &eSoundData::GetFilename>(
+    static const cFieldTable<16> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&eSoundData::SetFilename, &eSoundData::GetFilename>(
             cPropertyKind_FileName, "Name", "Wave file. ( .wav )")
-            .FileFilter(kWaveFolder, kWaveExtension),
-        cPropertyDesc::Field<&eSoundData::m_length>(cPropertyKind_Time, "Length", "Length in Seconds")
+            .FileFilter(kWaveFolder, kWaveExtension)),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_length>(cPropertyKind_Time, "Length", "Length in Seconds")
             .Range(0.0, 10000.0)
-            .ApplicableIf<&IsNeverEditable>(),
-        cPropertyDesc::Field<&eSoundData::m_fMinVolume>(cPropertyKind_Float, "Min Volume", "Min Volume")
-            .Range(0.0, 1.0, 2),
-        cPropertyDesc::Field<&eSoundData::m_fMaxVolume>(cPropertyKind_Float, "Max Volume", "Max Volume")
-            .Range(0.0, 1.0, 2),
-        cPropertyDesc::Field<&eSoundData::m_fMinPitchSemitone>(cPropertyKind_Float, "Min Pitch Semitone",
-                                                               "Min Pitch Semitone")
+            .ApplicableIf<&IsNeverEditable>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_fMinVolume>(cPropertyKind_Float, "Min Volume", "Min Volume")
+            .Range(0.0, 1.0, 2)),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_fMaxVolume>(cPropertyKind_Float, "Max Volume", "Max Volume")
+            .Range(0.0, 1.0, 2)),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_fMinPitchSemitone>(cPropertyKind_Float, "Min Pitch Semitone",
+            "Min Pitch Semitone")
             .Range(-1000.0, 1000.0, 2)
-            .ApplicableIf<&eSoundData::IsNotPlayOnController>(),
-        cPropertyDesc::Field<&eSoundData::m_fMaxPitchSemitone>(cPropertyKind_Float, "Max Pitch Semitone",
-                                                               "Max Pitch Semitone")
+            .ApplicableIf<&eSoundData::IsNotPlayOnController>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_fMaxPitchSemitone>(cPropertyKind_Float, "Max Pitch Semitone",
+            "Max Pitch Semitone")
             .Range(-1000.0, 1000.0, 2)
-            .ApplicableIf<&eSoundData::IsNotPlayOnController>(),
-        cPropertyDesc::Field<&eSoundData::m_eCategory>(cPropertyKind_Enum, "Category",
-                                                       "Category used for volume and group pausing.")
-            .OnChanged<&eSoundData::CreateData>(),
-        cPropertyDesc::Field<&eSoundData::m_bLooping>(cPropertyKind_Bool, "Looping", "Looping?")
+            .ApplicableIf<&eSoundData::IsNotPlayOnController>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_eCategory>(cPropertyKind_Enum, "Category",
+            "Category used for volume and group pausing.")
+            .OnChanged<&eSoundData::CreateData>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_bLooping>(cPropertyKind_Bool, "Looping", "Looping?")
             .ApplicableIf<&eSoundData::IsNotPlayOnController>()
-            .OnChanged<&eSoundData::CreateData>(),
-        cPropertyDesc::Field<&eSoundData::m_bStreamed>(cPropertyKind_Bool, "Streamed", "Sound is streamed from disk")
+            .OnChanged<&eSoundData::CreateData>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_bStreamed>(cPropertyKind_Bool, "Streamed",
+            "Sound is streamed from disk")
             .ApplicableIf<&eSoundData::IsNotPlayOnController>()
-            .OnChanged<&eSoundData::CreateData>(),
-        cPropertyDesc::Field<&eSoundData::m_bPauseWithGameplay>(cPropertyKind_Bool, "Pause With Gameplay",
-                                                                "Pause the sound whenever the gameplay is paused")
+            .OnChanged<&eSoundData::CreateData>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_bPauseWithGameplay>(cPropertyKind_Bool, "Pause With Gameplay",
+            "Pause the sound whenever the gameplay is paused")
             .ApplicableIf<&eSoundData::IsNotPlayOnController>()
-            .OnChanged<&eSoundData::CreateData>(),
-        cPropertyDesc::Field<&eSoundData::m_bPlayOnController>(cPropertyKind_Bool, "Play On Controller",
-                                                               "Attempt to play the sound on the controller speaker")
-            .OnChanged<&eSoundData::SetController>(),
-        cPropertyDesc::Field<&eSoundData::m_nPriority>(cPropertyKind_Int, "Priority",
-                                                       "Priority: Bigger numbers are higher priority")
-            .Range(-1000.0, 1000.0),
-        cPropertyDesc::Field<&eSoundData::m_fOuterRadius>(cPropertyKind_Float, "Outer Radius",
-                                                          "Radius at which the sound will be cut off")
+            .OnChanged<&eSoundData::CreateData>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_bPlayOnController>(cPropertyKind_Bool, "Play On Controller",
+            "Attempt to play the sound on the controller speaker")
+            .OnChanged<&eSoundData::SetController>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_nPriority>(cPropertyKind_Int, "Priority",
+            "Priority: Bigger numbers are higher priority")
+            .Range(-1000.0, 1000.0)),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_fOuterRadius>(cPropertyKind_Float, "Outer Radius",
+            "Radius at which the sound will be cut off")
             .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&eSoundData::IsNotPlayOnController>(),
-        cPropertyDesc::Field<&eSoundData::m_fInnerRadius>(cPropertyKind_Float, "Inner Radius",
-                                                          "Radius at which the sound will be full volume")
+            .ApplicableIf<&eSoundData::IsNotPlayOnController>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_fInnerRadius>(cPropertyKind_Float, "Inner Radius",
+            "Radius at which the sound will be full volume")
             .Range(0.0, 1000.0, 2)
-            .ApplicableIf<&eSoundData::IsNotPlayOnController>(),
-        cPropertyDesc::Field<&eSoundData::m_nMaxInstances>(cPropertyKind_SmallInt, "Maximum Instances", "0=infinite")
+            .ApplicableIf<&eSoundData::IsNotPlayOnController>()),
+        cProperty(cPropertyDesc::Field<&eSoundData::m_nMaxInstances>(cPropertyKind_SmallInt, "Maximum Instances",
+            "0=infinite")
             .Range(0.0, 255.0)
-            .ApplicableIf<&eSoundData::IsNotStreamed>(),
+            .ApplicableIf<&eSoundData::IsNotStreamed>()),
+        cStoredForm<&eSoundData::WriteSound, &eSoundData::ReadSound>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 bool eSoundData::NamesWave() const
@@ -272,25 +277,23 @@ void eSoundData::SetController()
     CreateData();
 }
 
-void eSoundData::Write(cFile& file) const
+void eSoundData::WriteSound(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_length.Write(block);
-        block.Write(m_fMinVolume);
-        block.Write(m_fMaxVolume);
-        block.Write(m_fMinPitchSemitone);
-        block.Write(m_fMaxPitchSemitone);
-        block.Write(m_bLooping);
-        block.Write(m_bStreamed);
-        block.Write(m_fOuterRadius);
-        block.Write(m_fInnerRadius);
-        block.Write(m_nMaxInstances);
-        block.Write(m_nPriority);
-        block.Write(static_cast<int32_t>(m_eCategory));
-        block.Write(m_bPauseWithGameplay);
-        block.Write(m_bPlayOnController);
-        s_platformWrite.Write(*this, file);
-    });
+    m_length.Write(block);
+    block.Write(m_fMinVolume);
+    block.Write(m_fMaxVolume);
+    block.Write(m_fMinPitchSemitone);
+    block.Write(m_fMaxPitchSemitone);
+    block.Write(m_bLooping);
+    block.Write(m_bStreamed);
+    block.Write(m_fOuterRadius);
+    block.Write(m_fInnerRadius);
+    block.Write(m_nMaxInstances);
+    block.Write(m_nPriority);
+    block.Write(static_cast<int32_t>(m_eCategory));
+    block.Write(m_bPauseWithGameplay);
+    block.Write(m_bPlayOnController);
+    s_platformWrite.Write(*this, block.GetFile());
 }
 
 bool eSoundData::ReadSettings(cReadBlock& block, eSettings& settings)
@@ -354,29 +357,32 @@ bool eSoundData::ReadSettings(cReadBlock& block, eSettings& settings)
     return true;
 }
 
-bool eSoundData::Read(cFile& file, cMemPool* pool)
+bool eSoundData::ReadSound(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        eSettings settings = GetSettings();
-        if (!ReadSettings(block, settings)) {
-            return false;
-        }
-        // The chunk carries nothing here; what reading it allocates stays out of the pool's
-        // current block.
-        std::optional<cMemBlockSuspend> suspend;
-        if (pool != nullptr) {
-            suspend.emplace(pool);
-        }
-        if (!eSkipPlatformChunk(file)) {
-            return false;
-        }
-        suspend.reset();
-        if (NameLeavesWaveFolder()) {
-            cLogError_("eSoundData: the sound [%s] names no wave in [%s]: the read fails.", GetName(), kWaveFolder);
-            return false;
-        }
-        SetSettings(settings);
-        CreateData();
-        return true;
-    });
+    eSettings settings = GetSettings();
+    if (!ReadSettings(block, settings)) {
+        return false;
+    }
+    // The chunk carries nothing here; what reading it allocates stays out of the pool's
+    // current block.
+    std::optional<cMemBlockSuspend> suspend;
+    if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this)) {
+        suspend.emplace(pool);
+    }
+    if (!eSkipPlatformChunk(block.GetFile())) {
+        return false;
+    }
+    suspend.reset();
+    if (NameLeavesWaveFolder()) {
+        cLogError_("eSoundData: the sound [%s] names no wave in [%s]: the read fails.", GetName(), kWaveFolder);
+        return false;
+    }
+    SetSettings(settings);
+    return true;
+}
+
+bool eSoundData::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
 }

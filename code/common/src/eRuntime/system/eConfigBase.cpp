@@ -1,9 +1,7 @@
 #include "eRuntime/system/eConfigBase.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cSetPlatform.h"
 
@@ -188,43 +186,11 @@ void eConfigBase::Reset(cMemPool* pool, bool full)
     s_fMaxFrameTime = is60Hz ? k60HzMaxFrameTime : k30HzMaxFrameTime;
 }
 
-void eConfigBase::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<int>(m_updateTime));
-        block.Write(m_nMaxDynamicVertices);
-        block.Write(m_nMaxSkinnedVertices);
-        block.Write(m_bFullscreen);
-        block.Write(static_cast<int>(m_resolution));
-        block.Write(m_nSafeFrameX);
-        block.Write(m_nSafeFrameY);
-        block.Write(static_cast<int>(m_imageFileFormat));
-        block.Write(m_bFixedResolutionEnabled);
-        block.Write(m_bPreserveAspect);
-        block.Write(m_bRestrictAnchor);
-        block.Write(static_cast<int>(m_fixedResolution));
-        block.Write(m_fHorizontalFOVMinimum);
-        block.Write(m_fHorizontalFOVInitial);
-        block.Write(m_fNearCull);
-        block.Write(m_fFarCull);
-        block.Write(m_fFarClip);
-        block.Write(m_nThumbstickDeadZone);
-        block.Write(m_nAnalogButtonDeadZone);
-        block.Write(m_fSimulatedPointerSpeedFactor);
-        block.Write(m_nVOChannels);
-        block.Write(m_n2DChannels);
-        block.Write(m_n3DChannels);
-        block.Write(m_nCollisionTreeNodes);
-        block.Write(m_nCollisionPairs);
-        block.Write(m_nMaxContacts);
-    });
-}
-
-// The block is read into a copy, taken only when the whole of it was good.
+// The block is read by the table into a copy, taken only when the whole of it was good.
 bool eConfigBase::Read(cFile& file, cMemPool* pool)
 {
     eConfigBase staged(*this);
-    if (!ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) { return staged.ReadFields(block); })) {
+    if (!staged.cReflected::Read(file, pool)) {
         return false;
     }
     *this = staged;
@@ -232,57 +198,8 @@ bool eConfigBase::Read(cFile& file, cMemPool* pool)
     return true;
 }
 
-namespace {
-
-template <class E>
-void ReadEnum(cReadBlock& block, E& out)
+bool eConfigBase::OnRead(unsigned int /*version*/)
 {
-    int value = 0;
-    block.Read(value);
-    out = static_cast<E>(value);
-}
-
-} // namespace
-
-bool eConfigBase::ReadFields(cReadBlock& block)
-{
-    const unsigned int version = block.GetVersion();
-    ReadEnum(block, m_updateTime);
-    block.Read(m_nMaxDynamicVertices);
-    block.Read(m_nMaxSkinnedVertices);
-    block.Read(m_bFullscreen);
-    ReadEnum(block, m_resolution);
-    block.Read(m_nSafeFrameX);
-    block.Read(m_nSafeFrameY);
-    if (version >= 9) {
-        ReadEnum(block, m_imageFileFormat);
-    }
-    if (version >= 4) {
-        block.Read(m_bFixedResolutionEnabled);
-        block.Read(m_bPreserveAspect);
-        block.Read(m_bRestrictAnchor);
-        ReadEnum(block, m_fixedResolution);
-    }
-    block.Read(m_fHorizontalFOVMinimum);
-    block.Read(m_fHorizontalFOVInitial);
-    block.Read(m_fNearCull);
-    block.Read(m_fFarCull);
-    block.Read(m_fFarClip);
-    block.Read(m_nThumbstickDeadZone);
-    block.Read(m_nAnalogButtonDeadZone);
-    if (version >= 4) {
-        block.Read(m_fSimulatedPointerSpeedFactor);
-    }
-    if (version >= 2) {
-        block.Read(m_nVOChannels);
-        block.Read(m_n2DChannels);
-        block.Read(m_n3DChannels);
-    }
-    if (version >= 3) {
-        block.Read(m_nCollisionTreeNodes);
-        block.Read(m_nCollisionPairs);
-        block.Read(m_nMaxContacts);
-    }
     if (!IsInTable(m_resolution) || !IsInTable(m_fixedResolution)) {
         cLogWarn_("eConfigBase: resolution %d or fixed resolution %d is not in the table.",
             static_cast<int>(m_resolution), static_cast<int>(m_fixedResolution));
@@ -327,71 +244,72 @@ const cEnum* cGetEnum(eConfigBase::eImageFileFormat)
     return &s_table;
 }
 
-const cPropertyGroup* eConfigBase::Properties()
+// The rows stand in the editor's order; the block holds the fields in declaration order.
+const cFields& eConfigBase::Fields()
 {
-    static const cPropertyTable s_video("Video", cBase::Properties(), {
-        cPropertyDesc::Field<&eConfigBase::m_updateTime>(cPropertyKind_Enum, "Update Time", "Delta time between frames"),
-        cPropertyDesc::Field<&eConfigBase::m_bFullscreen>(cPropertyKind_Bool, "Fullscreen", "Initially fullscreen")
-            .ApplicableIf<&IsResolutionEditable>(),
-        cPropertyDesc::Field<&eConfigBase::m_resolution>(cPropertyKind_Enum, "Resolution", "Initial Resolution")
-            .ApplicableIf<&IsResolutionEditable>(),
-        cPropertyDesc::Field<&eConfigBase::m_nSafeFrameX>(cPropertyKind_Int, "Safe Frame X", "").Range(0.0, 128.0),
-        cPropertyDesc::Field<&eConfigBase::m_nSafeFrameY>(cPropertyKind_Int, "Safe Frame Y", "").Range(0.0, 128.0),
-        cPropertyDesc::Field<&eConfigBase::m_imageFileFormat>(
-            cPropertyKind_Enum, "Image File Format", "Specifies the file type to use for source image files."),
+    using T = eConfigBase;
+    static const cFieldTable<32, 7> s_fields("Video", cBase::Properties(), {
+        cField<&T::m_updateTime>(cPropertyKind_Enum, "Update Time", "Delta time between frames").StoredAt(0),
+        cField<&T::m_bFullscreen>(cPropertyKind_Bool, "Fullscreen", "Initially fullscreen")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&IsResolutionEditable>(); }).StoredAt(3),
+        cField<&T::m_resolution>(cPropertyKind_Enum, "Resolution", "Initial Resolution")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&IsResolutionEditable>(); }).StoredAt(4),
+        cField<&T::m_nSafeFrameX>(cPropertyKind_Int, "Safe Frame X", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 128.0); }).StoredAt(5),
+        cField<&T::m_nSafeFrameY>(cPropertyKind_Int, "Safe Frame Y", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 128.0); }).StoredAt(6),
+        cField<&T::m_imageFileFormat>(cPropertyKind_Enum, "Image File Format",
+            "Specifies the file type to use for source image files.").Since(9).StoredAt(7),
+        cGroupStart("Orthomatrix"),
+        cField<&T::m_bFixedResolutionEnabled>(cPropertyKind_Bool, "Fixed Resolution Enabled", "").Since(4).StoredAt(8),
+        cField<&T::m_bPreserveAspect>(cPropertyKind_Bool, "Preserve Aspect", "")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&eConfigBase::IsFixedResolutionEnabled>(); })
+            .Since(4).StoredAt(9),
+        cField<&T::m_bRestrictAnchor>(cPropertyKind_Bool, "Restrict Anchor",
+            "Used by UI to restrict anchoring to the desired resolution")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&eConfigBase::IsPreserveAspect>(); }).Since(4).StoredAt(10),
+        cField<&T::m_fixedResolution>(cPropertyKind_Enum, "Fixed Resolution", "")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&eConfigBase::IsFixedResolutionEnabled>(); })
+            .Since(4).StoredAt(11),
+        cGroupStart("Buffers"),
+        cField<&T::m_nMaxDynamicVertices>(cPropertyKind_Int, "Max Dynamic Vertices", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 65536.0); }).StoredAt(1),
+        cField<&T::m_nMaxSkinnedVertices>(cPropertyKind_Int, "Max Skinned Vertices", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 65536.0); }).StoredAt(2),
+        cGroupStart("Camera"),
+        cField<&T::m_fHorizontalFOVMinimum>(cPropertyKind_Float, "Horizontal FOV Minimum", "")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 89.0, 2); }).StoredAt(12),
+        cField<&T::m_fHorizontalFOVInitial>(cPropertyKind_Float, "Horizontal FOV Initial", "")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 120.0, 2); }).StoredAt(13),
+        cField<&T::m_fNearCull>(cPropertyKind_Float, "Near Cull", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.001, 5.0, 2); }).StoredAt(14),
+        cField<&T::m_fFarCull>(cPropertyKind_Float, "Far Cull", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 2048.0, 2); }).StoredAt(15),
+        cField<&T::m_fFarClip>(cPropertyKind_Float, "Far Clip", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 2048.0, 2); }).StoredAt(16),
+        cGroupStart("Input"),
+        cField<&T::m_nThumbstickDeadZone>(cPropertyKind_SmallInt, "Thumbstick Dead Zone", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 64.0); }).StoredAt(17),
+        cField<&T::m_nAnalogButtonDeadZone>(cPropertyKind_SmallInt, "Analog Button Dead Zone", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 64.0); }).StoredAt(18),
+        cField<&T::m_fSimulatedPointerSpeedFactor>(cPropertyKind_Float, "Simulated Pointer Speed Factor", "")
+            .Shown([](cPropertyDesc& d) { d.Range(0.01, 6.0, 2); }).Since(4).StoredAt(19),
+        cGroupStart("Audio"),
+        cField<&T::m_nVOChannels>(cPropertyKind_Int, "VO Channels", "Number of VO channels")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 32.0); }).Since(2).StoredAt(20),
+        cField<&T::m_n2DChannels>(cPropertyKind_Int, "2D Channels", "Number of 2D channels")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 32.0); }).Since(2).StoredAt(21),
+        cField<&T::m_n3DChannels>(cPropertyKind_Int, "3D Channels", "Number of 3D channels")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 32.0); }).Since(2).StoredAt(22),
+        cGroupStart("Physics"),
+        cField<&T::m_nCollisionTreeNodes>(cPropertyKind_Int, "Collision Tree Nodes",
+            "Number of nodes to preallocate to store collision tree")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 10000.0); }).Since(3).StoredAt(23),
+        cField<&T::m_nCollisionPairs>(cPropertyKind_Int, "Collision Pairs",
+            "Number of pairs of potentially colliding objects")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 100000.0); }).Since(3).StoredAt(24),
+        cField<&T::m_nMaxContacts>(cPropertyKind_Int, "Max Contacts", "Maximum number of contacts")
+            .Shown([](cPropertyDesc& d) { d.Range(1.0, 10000.0); }).Since(3).StoredAt(25),
     });
-    static const cPropertyTable s_orthomatrix("Orthomatrix", &s_video, {
-        cPropertyDesc::Field<&eConfigBase::m_bFixedResolutionEnabled>(cPropertyKind_Bool, "Fixed Resolution Enabled", ""),
-        cPropertyDesc::Field<&eConfigBase::m_bPreserveAspect>(cPropertyKind_Bool, "Preserve Aspect", "")
-            .ApplicableIf<&eConfigBase::IsFixedResolutionEnabled>(),
-        cPropertyDesc::Field<&eConfigBase::m_bRestrictAnchor>(
-            cPropertyKind_Bool, "Restrict Anchor", "Used by UI to restrict anchoring to the desired resolution")
-            .ApplicableIf<&eConfigBase::IsPreserveAspect>(),
-        cPropertyDesc::Field<&eConfigBase::m_fixedResolution>(cPropertyKind_Enum, "Fixed Resolution", "")
-            .ApplicableIf<&eConfigBase::IsFixedResolutionEnabled>(),
-    });
-    static const cPropertyTable s_buffers("Buffers", &s_orthomatrix, {
-        cPropertyDesc::Field<&eConfigBase::m_nMaxDynamicVertices>(cPropertyKind_Int, "Max Dynamic Vertices", "")
-            .Range(0.0, 65536.0),
-        cPropertyDesc::Field<&eConfigBase::m_nMaxSkinnedVertices>(cPropertyKind_Int, "Max Skinned Vertices", "")
-            .Range(0.0, 65536.0),
-    });
-    static const cPropertyTable s_camera("Camera", &s_buffers, {
-        cPropertyDesc::Field<&eConfigBase::m_fHorizontalFOVMinimum>(cPropertyKind_Float, "Horizontal FOV Minimum", "")
-            .Range(1.0, 89.0, 2),
-        cPropertyDesc::Field<&eConfigBase::m_fHorizontalFOVInitial>(cPropertyKind_Float, "Horizontal FOV Initial", "")
-            .Range(1.0, 120.0, 2),
-        cPropertyDesc::Field<&eConfigBase::m_fNearCull>(cPropertyKind_Float, "Near Cull", "").Range(0.001, 5.0, 2),
-        cPropertyDesc::Field<&eConfigBase::m_fFarCull>(cPropertyKind_Float, "Far Cull", "").Range(0.0, 2048.0, 2),
-        cPropertyDesc::Field<&eConfigBase::m_fFarClip>(cPropertyKind_Float, "Far Clip", "").Range(0.0, 2048.0, 2),
-    });
-    static const cPropertyTable s_input("Input", &s_camera, {
-        cPropertyDesc::Field<&eConfigBase::m_nThumbstickDeadZone>(cPropertyKind_SmallInt, "Thumbstick Dead Zone", "")
-            .Range(0.0, 64.0),
-        cPropertyDesc::Field<&eConfigBase::m_nAnalogButtonDeadZone>(
-            cPropertyKind_SmallInt, "Analog Button Dead Zone", "")
-            .Range(0.0, 64.0),
-        cPropertyDesc::Field<&eConfigBase::m_fSimulatedPointerSpeedFactor>(
-            cPropertyKind_Float, "Simulated Pointer Speed Factor", "")
-            .Range(0.01, 6.0, 2),
-    });
-    static const cPropertyTable s_audio("Audio", &s_input, {
-        cPropertyDesc::Field<&eConfigBase::m_nVOChannels>(cPropertyKind_Int, "VO Channels", "Number of VO channels")
-            .Range(1.0, 32.0),
-        cPropertyDesc::Field<&eConfigBase::m_n2DChannels>(cPropertyKind_Int, "2D Channels", "Number of 2D channels")
-            .Range(1.0, 32.0),
-        cPropertyDesc::Field<&eConfigBase::m_n3DChannels>(cPropertyKind_Int, "3D Channels", "Number of 3D channels")
-            .Range(1.0, 32.0),
-    });
-    static const cPropertyTable s_physics("Physics", &s_audio, {
-        cPropertyDesc::Field<&eConfigBase::m_nCollisionTreeNodes>(
-            cPropertyKind_Int, "Collision Tree Nodes", "Number of nodes to preallocate to store collision tree")
-            .Range(1.0, 10000.0),
-        cPropertyDesc::Field<&eConfigBase::m_nCollisionPairs>(
-            cPropertyKind_Int, "Collision Pairs", "Number of pairs of potentially colliding objects")
-            .Range(1.0, 100000.0),
-        cPropertyDesc::Field<&eConfigBase::m_nMaxContacts>(cPropertyKind_Int, "Max Contacts", "Maximum number of contacts")
-            .Range(1.0, 10000.0),
-    });
-    return &s_physics;
+    return s_fields;
 }

@@ -7,6 +7,7 @@
 #include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mFrustum.h"
@@ -73,26 +74,30 @@ cHandleT<eSurface> eHeightmap::GetSurface(int index)
     return heightmapTemplate->GetTile(index).surface;
 }
 
-void eHeightmap::Write(cFile& file) const
+const cFields& eHeightmap::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        const mOCS& frame = GetStoredLocalToWorld();
-        frame.origin.Write(block);
-        frame.basis.Write(block);
-        s_platformWrite.Write(*this, file);
+    using T = eHeightmap;
+    static const cFieldTable<1> s_fields("General", eStaticGeom::Properties(), {
+        cStoredForm<&T::WriteHeightmap, &T::ReadHeightmap>(),
     });
+    return s_fields;
 }
 
-bool eHeightmap::Read(cFile& file, cMemPool* pool)
+void eHeightmap::WriteHeightmap(cWriteBlock& block) const
+{
+    const mOCS& frame = GetStoredLocalToWorld();
+    frame.origin.Write(block);
+    frame.basis.Write(block);
+    s_platformWrite.Write(*this, block.GetFile());
+}
+
+bool eHeightmap::ReadHeightmap(cReadBlock& block)
 {
     mOCS frame;
     eStaticModelColorStream* stream = nullptr;
-    const bool read = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        frame.origin.Read(block);
-        frame.basis.Read(block);
-        return eStaticModelColorStream::ReadBlock(file, pool, "eHeightmap", &stream);
-    });
-    if (!read) {
+    frame.origin.Read(block);
+    frame.basis.Read(block);
+    if (!eStaticModelColorStream::ReadBlock(block.GetFile(), cMemPool::GetPoolFromPtr(this), "eHeightmap", &stream)) {
         delete stream;
         return false;
     }

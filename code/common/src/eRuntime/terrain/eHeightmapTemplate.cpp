@@ -13,7 +13,7 @@
 #include "cFoundation/io/cFilename.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mVec3.h"
 
@@ -33,6 +33,17 @@ bool IsAllowedSize(int size)
 {
     return size == eHeightmapTemplate::kSize17 || size == eHeightmapTemplate::kSize33 ||
            size == eHeightmapTemplate::kSize65;
+}
+
+// The tiles a side of one of the allowed sizes.
+bool IsTilesPerSideOfASize(int tiles)
+{
+    for (const int size : {eHeightmapTemplate::kSize17, eHeightmapTemplate::kSize33, eHeightmapTemplate::kSize65}) {
+        if (tiles == (size - 1) / eHeightmapTemplate::kTileCells) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -99,34 +110,53 @@ eHeightmapTemplate& eHeightmapTemplate::operator=(const eHeightmapTemplate& sour
     return *this;
 }
 
-const cPropertyGroup* eHeightmapTemplate::Properties()
+class eHeightmapTemplate::cTilesVisitRow : public cFieldEntry {
+public:
+    cTilesVisitRow()
+    {
+        m_visit = [](cBase& object, const cVisit& visit) {
+            const cArray<eHeightmapTile>& tiles = static_cast<eHeightmapTemplate&>(object).m_tiles;
+            for (int i = 0; i < tiles.GetSize(); ++i) {
+                visit.Referenced(tiles[i].material.cHandle::Get(), &object);
+                visit.Referenced(tiles[i].surface.cHandle::Get(), &object);
+            }
+        };
+    }
+};
+
+// The rows stand in the editor's order; one form stores the block.
+const cFields& eHeightmapTemplate::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<&eHeightmapTemplate::SetFilename, &eHeightmapTemplate::GetFilename>(
-            cPropertyKind_FileName, "Heightmap File", "Selects the .raw heightmap file to use for this template.")
-            .FileFilter(kFolder, kExtension)
-            .OnChanged<&eHeightmapTemplate::CreateData>(),
-        cPropertyDesc::Field<&eHeightmapTemplate::m_fVertexSpacing>(cPropertyKind_Float, "Vertex Spacing( m ) ",
+    using T = eHeightmapTemplate;
+    static const cFieldTable<8> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&T::SetFilename, &T::GetFilename>(cPropertyKind_FileName,
+            "Heightmap File", "Selects the .raw heightmap file to use for this template.")
+                      .FileFilter(kFolder, kExtension)
+                      .OnChanged<&T::CreateData>()),
+        cProperty(cPropertyDesc::Field<&T::m_fVertexSpacing>(cPropertyKind_Float, "Vertex Spacing( m ) ",
             "Spacing in meters between adjacent heightmap verts")
-            .Range(kDefaultSpacing, kDefaultSpacing, 2)
-            .OnChanged<&eHeightmapTemplate::CreateData>(),
-        cPropertyDesc::Field<&eHeightmapTemplate::m_nSize>(cPropertyKind_Enum, "Size", "Width and height of the heightmap.")
-            .Enum(cGetEnum(eHeightmapSize {}))
-            .OnChanged<&eHeightmapTemplate::CreateData>(),
-        cPropertyDesc::Field<&eHeightmapTemplate::m_nOffsetX>(cPropertyKind_Int, "Heightmap Offset X",
+                      .Range(kDefaultSpacing, kDefaultSpacing, 2)
+                      .OnChanged<&T::CreateData>()),
+        cProperty(cPropertyDesc::Field<&T::m_nSize>(cPropertyKind_Enum, "Size", "Width and height of the heightmap.")
+                      .Enum(cGetEnum(eHeightmapSize {}))
+                      .OnChanged<&T::CreateData>()),
+        cProperty(cPropertyDesc::Field<&T::m_nOffsetX>(cPropertyKind_Int, "Heightmap Offset X",
             "Offset in pixels into .raw file in X.")
-            .Range(0.0, kMaxOffset)
-            .OnChanged<&eHeightmapTemplate::CreateData>(),
-        cPropertyDesc::Accessors<&eHeightmapTemplate::SetOffsetY, &eHeightmapTemplate::GetOffsetY>(cPropertyKind_Int,
-            "Heightmap Offset Y", "Offset in pixels into .raw file in Y.")
-            .Range(0.0, kMaxOffset)
-            .OnChanged<&eHeightmapTemplate::CreateData>(),
-        cPropertyDesc::Field<&eHeightmapTemplate::m_detailTexture>(ePropertyKind_Texture, "Detail Texture",
+                      .Range(0.0, kMaxOffset)
+                      .OnChanged<&T::CreateData>()),
+        cProperty(cPropertyDesc::Accessors<&T::SetOffsetY, &T::GetOffsetY>(cPropertyKind_Int, "Heightmap Offset Y",
+            "Offset in pixels into .raw file in Y.")
+                      .Range(0.0, kMaxOffset)
+                      .OnChanged<&T::CreateData>()),
+        cTilesVisitRow(),
+        cField<&T::m_detailTexture>(cPropertyDesc::Field<&T::m_detailTexture>(ePropertyKind_Texture, "Detail Texture",
             "Detail texture that is appiled to the heightmap")
-            .Accepts(eTextureMap::Type())
-            .OnChanged<&eHeightmapTemplate::CreateData>(),
+                                        .Accepts(eTextureMap::Type())
+                                        .OnChanged<&T::CreateData>())
+            .NotStored(),
+        cStoredForm<&T::WriteTemplate, &T::ReadTemplate>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 const cType* eHeightmapTemplate::GetInstanceType() const
@@ -373,28 +403,26 @@ void eHeightmapTemplate::FreeVertexData()
     m_pVertexData = nullptr;
 }
 
-void eHeightmapTemplate::Write(cFile& file) const
+void eHeightmapTemplate::WriteTemplate(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_heightFile.Write(block);
-        block.Write(m_nOffsetX);
-        block.Write(m_nStoredOffsetY);
-        block.Write(m_nSize);
-        block.Write(m_nTilesPerSide);
-        block.Write(m_fVertexSpacing);
-        m_detailTexture.Write(block);
-        block.Write(m_tiles.GetSize());
-        for (int i = 0; i < m_tiles.GetSize(); ++i) {
-            m_tiles[i].Write(block);
-        }
-        block.Write(m_fMaxHeight);
-        block.Write(m_fMinHeight);
-        m_pCollisionShape.Write(block);
-        PlatformWrite(file);
-    });
+    m_heightFile.Write(block);
+    block.Write(m_nOffsetX);
+    block.Write(m_nStoredOffsetY);
+    block.Write(m_nSize);
+    block.Write(m_nTilesPerSide);
+    block.Write(m_fVertexSpacing);
+    m_detailTexture.Write(block);
+    block.Write(m_tiles.GetSize());
+    for (int i = 0; i < m_tiles.GetSize(); ++i) {
+        m_tiles[i].Write(block);
+    }
+    block.Write(m_fMaxHeight);
+    block.Write(m_fMinHeight);
+    m_pCollisionShape.Write(block);
+    PlatformWrite(block.GetFile());
 }
 
-bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
+bool eHeightmapTemplate::ReadTemplate(cReadBlock& block)
 {
     // Read aside, so that a block that fails half way leaves the template as it was.
     cName heightFile;
@@ -408,7 +436,8 @@ bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
     float maxHeight = 0.0f;
     float minHeight = 0.0f;
     eHeightmapTemplateData* prebuilt = nullptr;
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    const bool read = [&] {
         heightFile.Read(block);
         block.Read(offsetX);
         block.Read(storedOffsetY);
@@ -416,13 +445,16 @@ bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
         block.Read(tilesPerSide);
         block.Read(spacing);
         detailTexture.ReadHeldBy(block, this);
-        if (!IsAllowedSize(size) || tilesPerSide != (size - 1) / kTileCells) {
+        if (!IsAllowedSize(size) || !IsTilesPerSideOfASize(tilesPerSide)) {
             cLogError_("eHeightmapTemplate: [%s] has %d samples and %d tiles a side.", GetName(), size, tilesPerSide);
             return false;
         }
+        // A template whose tiles were never built stores none: a new one, or one whose size
+        // was chosen before its height file (its tiles a side still those of the size before).
+        // Tiles stored are those of the size.
         int count = 0;
         if (!block.ReadCount(kMinTileSize, tilesPerSide * tilesPerSide, "eHeightmapTemplate", "tiles", &count) ||
-            count != tilesPerSide * tilesPerSide) {
+            (count != 0 && (tilesPerSide != (size - 1) / kTileCells || count != tilesPerSide * tilesPerSide))) {
             cLogError_("eHeightmapTemplate: [%s] stores %d tiles for %d a side.", GetName(), count, tilesPerSide);
             return false;
         }
@@ -435,8 +467,8 @@ bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
         if (block.GetVersion() >= kVersion && !ReadCollisionShape(block, tilesPerSide)) {
             return false;
         }
-        return PlatformRead(file, pool, count * eHeightmapTemplateData::kTileVerts, &prebuilt);
-    });
+        return PlatformRead(block.GetFile(), pool, count * eHeightmapTemplateData::kTileVerts, &prebuilt);
+    }();
     if (!read) {
         delete prebuilt;
         return false;
@@ -465,15 +497,4 @@ bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
     m_pVertexData = prebuilt;
     m_pVertexData->Upload();
     return true;
-}
-
-void eHeightmapTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                         unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_tiles.GetSize(); ++i) {
-        VisitReferenced(m_tiles[i].material.cHandle::Get(), mask, this, visit, context, flags);
-        VisitReferenced(m_tiles[i].surface.cHandle::Get(), mask, this, visit, context, flags);
-    }
-    VisitReferenced(m_detailTexture.cHandle::Get(), mask, this, visit, context, flags);
 }

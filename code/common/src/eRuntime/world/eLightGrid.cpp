@@ -1,6 +1,7 @@
 #include "eRuntime/world/eLightGrid.h"
 
 #include "cFoundation/io/cFile.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
@@ -165,24 +166,29 @@ bool eLightGrid::IsSoundTree(const cArray<eLightGridNode>& nodes, int numSamples
     return true;
 }
 
-void eLightGrid::Write(cFile& file) const
+const cFields& eLightGrid::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_nodes.Write(block);
-        m_samples.Write(block);
+    using T = eLightGrid;
+    static const cFieldTable<1> s_fields("General", cBase::Properties(), {
+        cStoredForm<&T::WriteTree, &T::ReadTree>(),
     });
+    return s_fields;
 }
 
-bool eLightGrid::Read(cFile& file, cMemPool* pool)
+void eLightGrid::WriteTree(cWriteBlock& block) const
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cArray<eLightGridNode> nodes;
-        cArray<eLightGridSample> samples;
-        if (!nodes.Read(block) || !samples.Read(block) || !IsSoundTree(nodes, samples.GetSize())) {
-            return false;
-        }
-        m_nodes = nodes;
-        m_samples = samples;
-        return true;
-    });
+    m_nodes.Write(block);
+    m_samples.Write(block);
+}
+
+bool eLightGrid::ReadTree(cReadBlock& block)
+{
+    cArray<eLightGridNode> nodes;
+    cArray<eLightGridSample> samples;
+    if (!nodes.Read(block) || !samples.Read(block) || !IsSoundTree(nodes, samples.GetSize())) {
+        return false;
+    }
+    m_nodes = nodes;
+    m_samples = samples;
+    return true;
 }

@@ -8,7 +8,8 @@
 #include "eRuntime/system/eReadHandles.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <memory>
@@ -41,14 +42,6 @@ struct StoredRoom {
     std::unique_ptr<cBase> lightGrid;
     std::unique_ptr<eGeom> staticModel;
 };
-
-void VisitHandles(const cArray<cHandle>& handles, cBase* referrer, unsigned int mask, cBase::cVisitFunc visit,
-                  void* context, unsigned int flags)
-{
-    for (int i = 0; i < handles.GetSize(); ++i) {
-        cObject::VisitReferenced(handles[i].Get(), mask, referrer, visit, context, flags);
-    }
-}
 
 // The BSP tree: embedded from version 4, in its old form before.
 bool ReadBspTree(cReadBlock& block, cMemPool* pool, eRoom* room, std::unique_ptr<eBspTree>* out)
@@ -200,63 +193,72 @@ eRoom& eRoom::operator=(const eRoom& source)
     return *this;
 }
 
-const cPropertyGroup* eRoom::Properties()
+// The rows stand in the visit's order; one form stores them all.
+const cFields& eRoom::Fields()
 {
-    static const cPropertyTable<0> s_general("General", cNamed::Properties());
-    return &s_general;
+    using T = eRoom;
+    static const cFieldTable<8> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_portals>().NotStored(),
+        cField<&T::m_childTree>().NotStored(),
+        cField<&T::m_reference>().NotStored(),
+        cField<&T::m_referenceList1>().NotStored(),
+        cField<&T::m_referenceList2>().NotStored(),
+        cField<&T::m_environment>().NotStored(),
+        cField<&T::m_staticModelTemplate>().NotStored(),
+        cStoredForm<&T::WriteRoom, &T::ReadRoom>(),
+    }, cEmptyGroup::kShown);
+    return s_fields;
 }
 
-void eRoom::Write(cFile& file) const
+void eRoom::WriteRoom(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_roomFlags);
-        m_box.Write(block);
-        m_pBspTree.Write(block);
-        m_portals.Write(block);
-        m_reference.Write(block);
-        m_childTree.Write(block);
-        m_referenceList1.Write(block);
-        m_portalWords.Write(block);
-        m_frame.Write(block);
-        m_referenceList2.Write(block);
-        m_staticModelTemplate.Write(block);
-        m_fluidVolumes.Write(block);
-        m_pLightGrid.Write(block);
-        block.Write(m_pStaticModel != nullptr);
-        if (m_pStaticModel != nullptr) {
-            block.WriteBase(m_pStaticModel);
-        }
-    });
-}
-
-bool eRoom::Read(cFile& file, cMemPool* pool)
-{
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        StoredRoom stored(this);
-        if (!ReadStoredRoom(block, pool, this, &stored)) {
-            return false;
-        }
-        m_roomFlags = stored.flags;
-        m_box = stored.box;
-        m_pBspTree = stored.bspTree.release();
-        m_portals = stored.portals;
-        m_reference = stored.reference;
-        m_childTree = stored.childTree;
-        m_referenceList1 = stored.referenceList1;
-        m_portalWords = stored.portalWords;
-        m_frame = stored.frame;
-        m_referenceList2 = stored.referenceList2;
-        m_staticModelTemplate = stored.staticModelTemplate;
-        m_fluidVolumes = stored.fluidVolumes;
-        m_pLightGrid = stored.lightGrid.release();
-        delete m_pStaticModel;
-        m_pStaticModel = stored.staticModel.release();
-        return true;
-    });
-    if (read) {
-        Reset(pool, false);
+    block.Write(m_roomFlags);
+    m_box.Write(block);
+    m_pBspTree.Write(block);
+    m_portals.Write(block);
+    m_reference.Write(block);
+    m_childTree.Write(block);
+    m_referenceList1.Write(block);
+    m_portalWords.Write(block);
+    m_frame.Write(block);
+    m_referenceList2.Write(block);
+    m_staticModelTemplate.Write(block);
+    m_fluidVolumes.Write(block);
+    m_pLightGrid.Write(block);
+    block.Write(m_pStaticModel != nullptr);
+    if (m_pStaticModel != nullptr) {
+        block.WriteBase(m_pStaticModel);
     }
-    return read;
+}
+
+bool eRoom::ReadRoom(cReadBlock& block)
+{
+    StoredRoom stored(this);
+    if (!ReadStoredRoom(block, cMemPool::GetPoolFromPtr(this), this, &stored)) {
+        return false;
+    }
+    m_roomFlags = stored.flags;
+    m_box = stored.box;
+    m_pBspTree = stored.bspTree.release();
+    m_portals = stored.portals;
+    m_reference = stored.reference;
+    m_childTree = stored.childTree;
+    m_referenceList1 = stored.referenceList1;
+    m_portalWords = stored.portalWords;
+    m_frame = stored.frame;
+    m_referenceList2 = stored.referenceList2;
+    m_staticModelTemplate = stored.staticModelTemplate;
+    m_fluidVolumes = stored.fluidVolumes;
+    m_pLightGrid = stored.lightGrid.release();
+    delete m_pStaticModel;
+    m_pStaticModel = stored.staticModel.release();
+    return true;
+}
+
+bool eRoom::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
 }
 
 void eRoom::Reset(cMemPool* pool, bool full)
@@ -274,22 +276,6 @@ void eRoom::Reset(cMemPool* pool, bool full)
         m_pStaticModel->SetLocalToWorld(m_frame);
         m_pStaticModel->SetScale(1.0f, eGeom::kGeomScaleAxes);
     }
-}
-
-void eRoom::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context, unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_portals.GetSize(); ++i) {
-        VisitReferenced(m_portals[i].Get(), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_childTree.GetNumRooms(); ++i) {
-        VisitReferenced(m_childTree.GetRoom(i).Get(), mask, this, visit, context, flags);
-    }
-    VisitReferenced(m_reference.Get(), mask, this, visit, context, flags);
-    VisitHandles(m_referenceList1, this, mask, visit, context, flags);
-    VisitHandles(m_referenceList2, this, mask, visit, context, flags);
-    VisitReferenced(m_environment.Get(), mask, this, visit, context, flags);
-    VisitReferenced(m_staticModelTemplate.Get(), mask, this, visit, context, flags);
 }
 
 bool eRoom::ContainsOwn(const mVec3& point) const

@@ -102,6 +102,14 @@ void eRoomAABBTree::Clear()
     m_rooms.Clear();
 }
 
+void eRoomAABBTree::VisitReferences(unsigned int mask, cBase* referrer,
+    void (*visit)(cBase* referrer, cBase* object, void* context), void* context, unsigned int flags) const
+{
+    for (int i = 0; i < m_rooms.GetSize(); ++i) {
+        cObject::VisitReferenced(m_rooms[i].Get(), mask, referrer, visit, context, flags);
+    }
+}
+
 void eRoomAABBTree::Write(cWriteBlock& block) const
 {
     m_nodes.Write(block);

@@ -5,6 +5,7 @@
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<eRoomSet, cObject>;
@@ -23,31 +24,38 @@ eRoomSet& eRoomSet::operator=(const eRoomSet& source)
     return *this;
 }
 
-void eRoomSet::Write(cFile& file) const
+const cFields& eRoomSet::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_roomTree.Write(block);
-        m_portals.Write(block);
+    using T = eRoomSet;
+    static const cFieldTable<3> s_fields("General", cObject::Properties(), {
+        cField<&T::m_roomTree>().NotStored(),
+        cField<&T::m_portals>().NotStored(),
+        cStoredForm<&T::WriteRooms, &T::ReadRooms>(),
     });
+    return s_fields;
 }
 
-bool eRoomSet::Read(cFile& file, cMemPool* pool)
+void eRoomSet::WriteRooms(cWriteBlock& block) const
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        eRoomAABBTree tree;
-        cArray<cHandleT<ePortal>> portals;
-        if (!tree.ReadHeldBy(block, this)) {
-            return false;
-        }
-        const bool portalsRead = block.GetVersion() >= 2 ? eReadHandles(block, this, "eRoomSet", &portals)
-                                                         : RebuildPortals(tree, &portals);
-        if (!portalsRead) {
-            return false;
-        }
-        m_roomTree = tree;
-        m_portals = portals;
-        return true;
-    });
+    m_roomTree.Write(block);
+    m_portals.Write(block);
+}
+
+bool eRoomSet::ReadRooms(cReadBlock& block)
+{
+    eRoomAABBTree tree;
+    cArray<cHandleT<ePortal>> portals;
+    if (!tree.ReadHeldBy(block, this)) {
+        return false;
+    }
+    const bool portalsRead = block.GetVersion() >= 2 ? eReadHandles(block, this, "eRoomSet", &portals)
+                                                     : RebuildPortals(tree, &portals);
+    if (!portalsRead) {
+        return false;
+    }
+    m_roomTree = tree;
+    m_portals = portals;
+    return true;
 }
 
 bool eRoomSet::RebuildPortals(const eRoomAABBTree& tree, cArray<cHandleT<ePortal>>* out)
@@ -77,18 +85,6 @@ bool eRoomSet::RebuildPortals(const eRoomAABBTree& tree, cArray<cHandleT<ePortal
         (*out)[i] = found[i];
     }
     return true;
-}
-
-void eRoomSet::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                               unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_roomTree.GetNumRooms(); ++i) {
-        VisitReferenced(m_roomTree.GetRoom(i).Get(), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_portals.GetSize(); ++i) {
-        VisitReferenced(m_portals[i].Get(), mask, this, visit, context, flags);
-    }
 }
 
 eRoomEnvironment* eRoomSet::GetDefaultEnvironment() const { return m_defaultEnvironment.Get(); }

@@ -7,7 +7,8 @@
 #include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/system/eReadHandles.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "mAlgebra/mOCS.h"
 
 #include <algorithm>
@@ -27,49 +28,51 @@ eSky& eSky::operator=(const eSky& source)
     return *this;
 }
 
-const cPropertyGroup* eSky::Properties()
+const cFields& eSky::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::List<&eSky::m_preSceneTemplates>(cPropertyKind_FirstReference, "Pre-scene geom templates",
-            "List of geom templates to draw first", kListLimit)
-            .Accepts(eStaticGeomTemplate::Type()),
-        cPropertyDesc::ListAccessors<nullptr, &eSky::GetEffectTemplate, &eSky::GetNumEffectTemplates>(
-            cPropertyKind_SubObject, "Effect geom templates",
+    using T = eSky;
+    static const cFieldTable<3> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_preSceneTemplates>(cPropertyDesc::List<&T::m_preSceneTemplates>(cPropertyKind_FirstReference,
+            "Pre-scene geom templates", "List of geom templates to draw first", kListLimit)
+                                            .Accepts(eStaticGeomTemplate::Type()))
+            .NotStored(),
+        cField<&T::m_effectTemplates>(cPropertyDesc::ListAccessors<nullptr, &T::GetEffectTemplate,
+            &T::GetNumEffectTemplates>(cPropertyKind_SubObject, "Effect geom templates",
             "List of geom templates used to apply glow and other effects to the sky", kListLimit)
-            .Accepts(eSkyGeomTemplate::Type(), 1),
+                                          .Accepts(eSkyGeomTemplate::Type(), 1))
+            .NotStored(),
+        cStoredForm<&T::WriteTemplates, &T::ReadTemplates>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 cBase* eSky::GetEffectTemplate(int index) const { return const_cast<eSkyGeomTemplate*>(m_effectTemplates.Get(index)); }
 
-void eSky::Write(cFile& file) const
+void eSky::WriteTemplates(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_preSceneTemplates.Write(block);
-        m_effectTemplates.Write(block);
-    });
+    m_preSceneTemplates.Write(block);
+    m_effectTemplates.Write(block);
 }
 
-bool eSky::Read(cFile& file, cMemPool* pool)
+bool eSky::OnRead(unsigned int /*version*/)
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (ReadFields(block, pool)) {
-            return true;
-        }
-        m_preSceneTemplates.Clear();
-        m_effectTemplates.RemoveAll();
-        m_preSceneGeoms.RemoveAll();
-        m_effectGeoms.RemoveAll();
-        return false;
-    });
-    if (read) {
-        Reset(pool, false);
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
+}
+
+bool eSky::ReadTemplates(cReadBlock& block)
+{
+    if (ReadTemplateLists(block)) {
+        return true;
     }
-    return read;
+    m_preSceneTemplates.Clear();
+    m_effectTemplates.RemoveAll();
+    m_preSceneGeoms.RemoveAll();
+    m_effectGeoms.RemoveAll();
+    return false;
 }
 
-bool eSky::ReadFields(cReadBlock& block, cMemPool* pool)
+bool eSky::ReadTemplateLists(cReadBlock& block)
 {
     const unsigned int version = block.GetVersion();
     float sharedScale = 1.0f;
@@ -91,7 +94,7 @@ bool eSky::ReadFields(cReadBlock& block, cMemPool* pool)
         if (!eReadHandles(block, this, "eSky", &effectHandles)) {
             return false;
         }
-        MakeEffectTemplates(effectHandles, sharedScale, pool);
+        MakeEffectTemplates(effectHandles, sharedScale, cMemPool::GetPoolFromPtr(this));
         return true;
     }
     if (!m_preSceneGeoms.Read(block)) {
@@ -153,17 +156,6 @@ void eSky::Reset(cMemPool* pool, bool full)
         } else {
             geom->SetGeomFlagsOnOff(eGeom::kGeomSky, 0);
         }
-    }
-}
-
-void eSky::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context, unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_preSceneTemplates.GetSize(); ++i) {
-        VisitReferenced(m_preSceneTemplates[i].Get(), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_effectTemplates.GetSize(); ++i) {
-        VisitReferenced(m_effectTemplates.Get(i), mask, this, visit, context, flags);
     }
 }
 

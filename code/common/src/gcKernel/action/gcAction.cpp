@@ -2,22 +2,27 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcAction, gcExpression>;
 
 gcAction& gcAction::operator=(const gcAction& source)
 {
     gcExpression::operator=(source);
+    NoteEdit();
     m_Next = (m_Next & ~kNextFlagMask) | (source.m_Next & kNextFlagMask);
     return *this;
 }
 
 void gcAction::SetNext(gcExpression* next)
 {
+    NoteEdit();
     m_Next = reinterpret_cast<uintptr_t>(next) | (m_Next & kNextFlagMask);
 }
 
 void gcAction::SetActionFlag(unsigned int mask, bool on)
 {
+    NoteEdit();
     const uintptr_t bits = mask & kNextFlagMask;
     m_Next = on ? (m_Next | bits) : (m_Next & ~bits);
 }
@@ -30,17 +35,20 @@ void gcAction::GetTextRecursive(gcText& out) const
     gcExpression::GetTextRecursive(out);
 }
 
-void gcAction::Write(cFile& file) const
+void gcAction::WriteCommented(cWriteBlock& block) const { block.Write(IsCommented()); }
+
+bool gcAction::ReadCommented(cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(IsCommented()); });
+    bool commented = false;
+    block.Read(commented);
+    CommentOut(commented);
+    return true;
 }
 
-bool gcAction::Read(cFile& file, cMemPool* pool)
+const cFields& gcAction::Fields()
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool commented = false;
-        block.Read(commented);
-        CommentOut(commented);
-        return true;
+    static const cFieldTable<1> s_fields("General", gcExpression::Properties(), {
+        cStoredForm<&gcAction::WriteCommented, &gcAction::ReadCommented>(),
     });
+    return s_fields;
 }

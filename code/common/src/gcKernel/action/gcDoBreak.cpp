@@ -1,6 +1,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcDoBreak, gcAction>;
@@ -11,6 +12,12 @@ float gcDoBreak::Evaluate() const
         data->flags |= gcEventStackData::kFlag_Break;
     }
     return 1.0f;
+}
+
+bool gcDoBreak::Compile(gcCompiler& compiler) const
+{
+    compiler.Break();
+    return true;
 }
 
 void gcDoBreak::GetText(gcText& out) const

@@ -128,7 +128,7 @@ const cEnum* cGetEnum(gcDoEntityCastRay::gcEntityCastRayTypes)
     return &s_table;
 }
 
-// Property order by group; block order by StoredAt.
+// Property order by group; block order by StoredAt; the visit by the rows at the end.
 const cFields& gcDoEntityCastRay::Fields()
 {
     using T = gcDoEntityCastRay;
@@ -137,29 +137,34 @@ const cFields& gcDoEntityCastRay::Fields()
                                                                                      description)
                               .Accepts(gcExpression::Type()));
     };
-    static const cFieldTable<35, 5> s_fields("General", gcAction::Properties(), {
+    static const cFieldTable<51, 5> s_fields("General", gcAction::Properties(), {
         cField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "Specifies what source object type to use for the raycast")
             .StoredAt(6),
         cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsModeOdd>(); })
+            .NotVisited()
             .StoredAt(1),
         cField<&T::m_FromNode>(cPropertyKind_Name, "On/From Node", "The node on the entity that the raycast will start from")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsModeOdd>(); })
             .StoredAt(2),
         cField<&T::m_FromNodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to On/From Node")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsModeOdd>(); })
+            .NotVisited()
             .StoredAt(23),
         cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesCamera>(); })
+            .NotVisited()
             .StoredAt(3),
         cField<&T::m_Distance>(cPropertyKind_OwnedValue, "Distance",
             "How far to cast the ray; if Target Object is set and its distance is greater than this value, the "
             "raycast will be clamped to this maximum")
+            .NotVisited()
             .StoredAt(4),
         cField<&T::m_IgnoreEntities>(cPropertyDesc::List<&T::m_IgnoreEntities>(gcPropertyKind_DesiredEntity,
                                           "Ignore Entities", "Entities to ignore", kMaxIgnoreEntitiesShown))
             .ReadBy<&gcDesiredEntityHelper::ReadArray>()
             .WriteBy<&gcDesiredEntityHelper::WriteArray>()
+            .NotVisited()
             .StoredAt(12),
         cField<&T::m_SurfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask").StoredAt(19),
         cField<&T::m_LOSTest>(cPropertyKind_Bool, "LOS Test",
@@ -173,10 +178,12 @@ const cFields& gcDoEntityCastRay::Fields()
         cGroupStart("Sphere Cast"),
         cField<&T::m_SphereRadius>(cPropertyKind_OwnedValue, "Sphere Radius", "Radius of sphere-cast")
             .Since(kSphereSince)
+            .NotVisited()
             .StoredAt(25),
         cField<&T::m_NumSlides>(cPropertyKind_OwnedValue, "Num Slides", "The number of slides to iterate")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::HasSphere>(); })
             .Since(kSphereSince)
+            .NotVisited()
             .StoredAt(26),
         cField<&T::m_UseContactLoc>(cPropertyKind_Bool, "Use Contact Loc",
             "Use the sphere's contact position as the EventLocation (default = sphere center)")
@@ -192,12 +199,14 @@ const cFields& gcDoEntityCastRay::Fields()
         cField<&T::m_HeadingOffset>(cPropertyKind_OwnedValue, "Heading offset",
             "The offset applied to the initial heading direction of the raycast ( +/- 180.0 )")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesAngles>(); })
+            .NotVisited()
             .StoredAt(7),
         cField<&T::m_PitchOffset>(cPropertyKind_OwnedValue, "Pitch offset",
             "The offset applied to the initial pitch direction of the raycast ( +/- 90.0 )")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesAngles>(); })
+            .NotVisited()
             .StoredAt(8),
-        cField<&T::m_FromOffset>().StoredAt(13),
+        cField<&T::m_FromOffset>().NotVisited().StoredAt(13),
         offset(std::integral_constant<decltype(&T::GetFromOffsetValue<0>), &T::GetFromOffsetValue<0>>(), "x offset",
             "The offset x applied to the initial position of the raycast"),
         offset(std::integral_constant<decltype(&T::GetFromOffsetValue<1>), &T::GetFromOffsetValue<1>>(), "y offset",
@@ -207,14 +216,16 @@ const cFields& gcDoEntityCastRay::Fields()
         cGroupStart("To Object"),
         cField<&T::m_TargetObject>(kOwnedObjectKind, "Target Object", "Target object to cast ray against")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesTarget>(); })
+            .NotVisited()
             .StoredAt(9),
         cField<&T::m_TargetNode>(cPropertyKind_Name, "Target Node", "Target object node ( if type is an entity )")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesTarget>(); })
             .StoredAt(10),
         cField<&T::m_TargetNodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to Target Node")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesTarget>(); })
+            .NotVisited()
             .StoredAt(24),
-        cField<&T::m_ToOffset>().StoredAt(16),
+        cField<&T::m_ToOffset>().NotVisited().StoredAt(16),
         offset(std::integral_constant<decltype(&T::GetToOffsetValue<0>), &T::GetToOffsetValue<0>>(), "x offset",
             "The offset x applied to the dest position of the raycast"),
         offset(std::integral_constant<decltype(&T::GetToOffsetValue<1>), &T::GetToOffsetValue<1>>(), "y offset",
@@ -222,8 +233,11 @@ const cFields& gcDoEntityCastRay::Fields()
         offset(std::integral_constant<decltype(&T::GetToOffsetValue<2>), &T::GetToOffsetValue<2>>(), "z offset",
             "The offset z applied to the dest position of the raycast"),
         cGroupStart("Collision Event"),
-        cField<&T::m_OnCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs").StoredAt(5),
+        cField<&T::m_OnCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs")
+            .NotVisited()
+            .StoredAt(5),
         cField<&T::m_OverrideParams>(kOwnedObjectKind, "Override Parameters", "Allows you to specify advanced parameters")
+            .NotVisited()
             .StoredAt(11),
         cField<&T::m_GenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
             "If checked, generate a surface Touch event")
@@ -231,18 +245,27 @@ const cFields& gcDoEntityCastRay::Fields()
         cField<&T::m_SurfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter",
             "Enumeration to pass into surface Touch event")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsSurfaceTouchOn>(); })
+            .NotVisited()
             .StoredAt(22),
+        // The visit, in its own order.
+        cField<&T::m_OnCollide>().NotStored(),
+        cField<&T::m_Entity>().NotStored(),
+        cField<&T::m_Camera>().NotStored(),
+        cField<&T::m_Distance>().NotStored(),
+        cField<&T::m_HeadingOffset>().NotStored(),
+        cField<&T::m_PitchOffset>().NotStored(),
+        cField<&T::m_TargetObject>().NotStored(),
+        cField<&T::m_OverrideParams>().NotStored(),
+        cField<&T::m_IgnoreEntities>().NotStored(),
+        cField<&T::m_FromOffset>().NotStored(),
+        cField<&T::m_ToOffset>().NotStored(),
+        cField<&T::m_SurfaceParameter>().NotStored(),
+        cField<&T::m_FromNodeIndex>().NotStored(),
+        cField<&T::m_TargetNodeIndex>().NotStored(),
+        cField<&T::m_SphereRadius>().NotStored(),
+        cField<&T::m_NumSlides>().NotStored(),
     });
     return s_fields;
-}
-
-void gcDoEntityCastRay::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                        unsigned int flags)
-{
-    cReflected::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_IgnoreEntities.GetSize(); ++i) {
-        m_IgnoreEntities[i].VisitReferences(mask, this, visit, context, flags);
-    }
 }
 
 void gcDoEntityCastRay::AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index)

@@ -1,6 +1,7 @@
 #include "gcKernel/action/gcDoEvaluation.h"
 
 #include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -23,6 +24,16 @@ float gcDoEvaluation::Evaluate() const
         return 0.0f;
     }
     return gcValue::IsTrue(m_Condition->Evaluate()) ? m_List.Evaluate() : m_Else.Evaluate();
+}
+
+bool gcDoEvaluation::Compile(gcCompiler& compiler) const
+{
+    if (m_Condition.Get() == nullptr) {
+        compiler.Number(0.0f);
+    } else {
+        compiler.If(m_Condition.Get(), m_List, m_Else);
+    }
+    return true;
 }
 
 void gcDoEvaluation::SetChild(int /*index*/, gcExpression* child)

@@ -1,5 +1,7 @@
 #include "gcKernel/action/gcDoFunction.h"
 
+#include "gcKernel/script/gcCompiler.h"
+
 #include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
@@ -47,6 +49,20 @@ float gcDoFunction::Evaluate() const
     return Call(true, [function](gcEventParams& params, gcEventStackData& data) {
         return function->GetOnCalled().Apply(params, data);
     });
+}
+
+bool gcDoFunction::Compile(gcCompiler& compiler) const
+{
+    gcFunction* const function = m_Function.Get();
+    if (function == nullptr || m_OverrideParams.Get() != nullptr || IsLogged(function->GetName())) {
+        return false;
+    }
+    const gcExpression* arguments[kNumParams];
+    for (int i = 0; i < kNumParams; ++i) {
+        arguments[i] = GetChild(i);
+    }
+    compiler.Call(this, function, arguments);
+    return true;
 }
 
 void gcDoFunction::GetText(gcText& out) const

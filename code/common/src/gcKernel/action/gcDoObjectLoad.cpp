@@ -15,7 +15,7 @@ template class cReflected<gcDoObjectLoad, gcAction>;
 namespace {
 
 // An entity reference held inside the action.
-constexpr cPropertyKind kEmbeddedEntityKind = cPropertyKind(133);
+constexpr cPropertyKind kNotifyEntityKind = cPropertyKind(133);
 
 } // namespace
 
@@ -46,7 +46,7 @@ const cFields& gcDoObjectLoad::Fields()
         }),
         cField<&T::m_TableColumn>(cPropertyKind_OwnedValue, "Table Column", "").StoredAt(3).Shown(
             [](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTable>(); }),
-        cField<&T::m_EntityNotify>(kEmbeddedEntityKind, "Entity Notify", "").StoredAt(5).Since(3).Shown(
+        cField<&T::m_EntityNotify>(kNotifyEntityKind, "Entity Notify", "").StoredAt(5).Since(3).Shown(
             [](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsEntity>(); }),
     });
     return s_fields;

@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -24,6 +25,13 @@ float gcDoReturn::Evaluate() const
         data->result = result;
     }
     return result;
+}
+
+bool gcDoReturn::Compile(gcCompiler& compiler) const
+{
+    compiler.Operand(m_Value.Get());
+    compiler.Return();
+    return true;
 }
 
 void gcDoReturn::SetChild(int index, gcExpression* child)

@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -35,6 +36,15 @@ float gcDoWhile::Evaluate() const
     data->flags &= ~gcEventStackData::kFlag_Break;
     data->iterator = iterator;
     return answer;
+}
+
+bool gcDoWhile::Compile(gcCompiler& compiler) const
+{
+    if (m_Condition.Get() == nullptr) {
+        compiler.Number(0.0f);
+        return true;
+    }
+    return compiler.While(m_Condition.Get(), m_Body, kMaxIterations);
 }
 
 void gcDoWhile::SetChild(int /*index*/, gcExpression* child)

@@ -8,7 +8,7 @@
 
 #include "eRuntime/model/eSkin.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 namespace {
@@ -88,55 +88,69 @@ bool ReadRelationshipSets(cReadBlock& block, const gcEntity* holder, cArray<cArr
 
 } // namespace
 
-const cPropertyGroup* gcEntity::Properties()
+// The editor's records stand for accessors or for members whose block form is the entity's
+// own (ReadFields): they are shown only. The members that reference objects follow as
+// rows of their own, in the order they are visited.
+const cFields& gcEntity::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&gcEntity::m_hTemplate>(kHandleKind, "Template",
+    using E = gcEntity;
+    static const cFieldTable<20, 3> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Field<&gcEntity::m_hTemplate>(kHandleKind, "Template",
             "Selects the entity template for this instance.")
             .Accepts(gcEntityTemplate::Type())
-            .OnChanged<&gcEntity::OnTemplateChanged>(),
-        cPropertyDesc::ListAccessors<&gcEntity::SetRelationshipData, &gcEntity::GetRelationshipData,
+            .OnChanged<&gcEntity::OnTemplateChanged>()),
+        cProperty(cPropertyDesc::ListAccessors<&gcEntity::SetRelationshipData, &gcEntity::GetRelationshipData,
             &gcEntity::GetNumRelationships>(kHandleKind, "Relationships", "", 0)
-            .Accepts(cObject::Type())
-            .ElementLabels<&gcEntity::GetRelationshipName>(),
-        cPropertyDesc::Field<&gcEntity::m_activationMask>(cPropertyKind_Bitmask, "Activation Mask",
+                .Accepts(cObject::Type())
+                .ElementLabels<&gcEntity::GetRelationshipName>()),
+        cProperty(cPropertyDesc::Field<&gcEntity::m_activationMask>(cPropertyKind_Bitmask, "Activation Mask",
             "Selects the activation groups to use for this instance.")
-            .BitCount(32),
-    });
-    static const cPropertyTable s_skin("Skin Setup", &s_general, {
-        cPropertyDesc::Field<&gcEntity::m_hSkinOverride>(kHandleKind, "Skin Override",
+            .BitCount(32)),
+        cGroupStart("Skin Setup"),
+        cProperty(cPropertyDesc::Field<&gcEntity::m_hSkinOverride>(kHandleKind, "Skin Override",
             "Specifies an override skin to use for this instance.")
-            .Accepts(eSkin::Type()),
-        cPropertyDesc::Field<&gcEntity::m_nSkin>(cPropertyKind_Int, "Skin", "Index into the set of skins for the model.")
+            .Accepts(eSkin::Type())),
+        cProperty(cPropertyDesc::Field<&gcEntity::m_nSkin>(cPropertyKind_Int, "Skin",
+            "Index into the set of skins for the model.")
             .Range(0.0, kMaxSkinIndex)
-            .ApplicableIf<&gcEntity::HasNoSkinOverride>(),
-        cPropertyDesc::Accessors<&gcEntity::SetMaterialSetProperty, &gcEntity::GetMaterialSet>(cPropertyKind_Int,
-            "Material Set", "Index into the material sets for the specified skin.")
-            .Range(0.0, kMaxSkinIndex),
-        cPropertyDesc::Accessors<&gcEntity::SetSurfaceSetProperty, &gcEntity::GetSurfaceSet>(cPropertyKind_Int,
-            "Surface Set", "Index into the surface sets for the specified skin.")
-            .Range(0.0, kMaxSkinIndex),
-    });
-    static const cPropertyTable s_controller("Controller Setup", &s_skin, {
-        cPropertyDesc::Accessors<&gcEntity::SetInitialControllerIndex, &gcEntity::GetInitialControllerIndex>(
-            cPropertyKind_Int, "Controller", "The initial primary controller to use.")
+            .ApplicableIf<&gcEntity::HasNoSkinOverride>()),
+        cProperty(cPropertyDesc::Accessors<&gcEntity::SetMaterialSetProperty, &gcEntity::GetMaterialSet>(
+            cPropertyKind_Int, "Material Set", "Index into the material sets for the specified skin.")
+            .Range(0.0, kMaxSkinIndex)),
+        cProperty(cPropertyDesc::Accessors<&gcEntity::SetSurfaceSetProperty, &gcEntity::GetSurfaceSet>(
+            cPropertyKind_Int, "Surface Set", "Index into the surface sets for the specified skin.")
+            .Range(0.0, kMaxSkinIndex)),
+        cGroupStart("Controller Setup"),
+        cProperty(cPropertyDesc::Accessors<&gcEntity::SetInitialControllerIndex,
+            &gcEntity::GetInitialControllerIndex>(cPropertyKind_Int, "Controller",
+            "The initial primary controller to use.")
             .Choices<&gcEntity::BuildInitialControllerList>()
             .ApplicableIf<&gcEntity::HasTemplate>()
-            .OnChanged<&gcEntity::OnInitialControllerChanged>(),
-        cPropertyDesc::Accessors<&gcEntity::SetLowLevelStateSelection, &gcEntity::GetLowLevelStateSelection>(
-            cPropertyKind_Int, "Initial Low-Level State", "The initial low-level state to use.")
+            .OnChanged<&gcEntity::OnInitialControllerChanged>()),
+        cProperty(cPropertyDesc::Accessors<&gcEntity::SetLowLevelStateSelection,
+            &gcEntity::GetLowLevelStateSelection>(cPropertyKind_Int, "Initial Low-Level State",
+            "The initial low-level state to use.")
             .Choices<&gcEntity::BuildLowLevelStateList>()
-            .ApplicableIf<&gcEntity::HasTemplate>(),
-        cPropertyDesc::Accessors<&gcEntity::SetHighLevelStateSelection, &gcEntity::GetHighLevelStateSelection>(
-            cPropertyKind_Int, "Initial High-Level State", "The initial high-level state to use.")
+            .ApplicableIf<&gcEntity::HasTemplate>()),
+        cProperty(cPropertyDesc::Accessors<&gcEntity::SetHighLevelStateSelection,
+            &gcEntity::GetHighLevelStateSelection>(cPropertyKind_Int, "Initial High-Level State",
+            "The initial high-level state to use.")
             .Choices<&gcEntity::BuildHighLevelStateList>()
-            .ApplicableIf<&gcEntity::HasTemplate>(),
-        cPropertyDesc::ListAccessors<&gcEntity::SetMessageHandlerProperty, &gcEntity::GetMessageHandlerProperty,
-            &gcEntity::GetNumMessageHandlers>(cPropertyKind_SubObject, "Message Handlers", "", 0)
-            .Accepts(gcMessageHandler::Type())
-            .ElementLabels<&gcEntity::GetMessageHandlerName>(),
+            .ApplicableIf<&gcEntity::HasTemplate>()),
+        cProperty(cPropertyDesc::ListAccessors<&gcEntity::SetMessageHandlerProperty,
+            &gcEntity::GetMessageHandlerProperty, &gcEntity::GetNumMessageHandlers>(cPropertyKind_SubObject,
+            "Message Handlers", "", 0)
+                .Accepts(gcMessageHandler::Type())
+                .ElementLabels<&gcEntity::GetMessageHandlerName>()),
+        cStoredForm<&E::WriteFields, &E::ReadFields>(),
+        cStoredForm<&E::WriteModel, &E::ReadModel>(),
+        cField<&E::m_hTemplate>().NotStored(),
+        cField<&E::m_initialState>().NotStored(),
+        cField<&E::m_hSkinOverride>().NotStored(),
+        cField<&E::m_relationships>().NotStored(),
+        cField<&E::m_messageHandlers>().NotStored(),
     });
-    return &s_controller;
+    return s_fields;
 }
 
 bool gcEntity::HasSkinOverride() const
@@ -170,42 +184,38 @@ void gcEntity::SetMessageHandlerProperty(int index, gcMessageHandler* handler)
 
 // The stored block
 
-void gcEntity::Write(cFile& file) const
+void gcEntity::WriteFields(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_hTemplate.Write(block);
-        block.Write(static_cast<char>(m_nInitialController));
-        m_hSkinOverride.Write(block);
-        block.Write(m_nSkin);
-        block.Write(m_nMaterialSet);
-        block.Write(m_nSurfaceSet);
-        m_activationMask.Write(block);
-        m_model.GetLocalToWorld().Write(block); // the position, then the basis rows
-        m_messageHandlers.Write(block);
-        WriteStateRef(m_initialState[0], block);
-        WriteStateRef(m_initialState[1], block);
-        m_relationshipSets.Write(block);
-        m_model.Write(file);
-    });
+    m_hTemplate.Write(block);
+    block.Write(static_cast<char>(m_nInitialController));
+    m_hSkinOverride.Write(block);
+    block.Write(m_nSkin);
+    block.Write(m_nMaterialSet);
+    block.Write(m_nSurfaceSet);
+    m_activationMask.Write(block);
+    m_model.GetLocalToWorld().Write(block); // the position, then the basis rows
+    m_messageHandlers.Write(block);
+    WriteStateRef(m_initialState[0], block);
+    WriteStateRef(m_initialState[1], block);
+    m_relationshipSets.Write(block);
 }
 
-bool gcEntity::Read(cFile& file, cMemPool* pool)
+void gcEntity::WriteModel(cWriteBlock& block) const { m_model.Write(block.GetFile()); }
+
+bool gcEntity::ReadModel(cReadBlock& block)
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (!ReadFields(block)) {
-            return false;
-        }
-        const gcEntityTemplate* const entityTemplate = GetTemplate();
-        m_model.SetTemplate(entityTemplate != nullptr ? cHandleT<eGeomTemplate>(entityTemplate->GetModelTemplate())
-                                                      : cHandleT<eGeomTemplate>(),
-            false);
-        m_model.Read(file, pool); // the model's own result leaves the entity's
-        return true;
-    });
-    if (read) {
-        Reset(pool, false);
-    }
-    return read;
+    const gcEntityTemplate* const entityTemplate = GetTemplate();
+    m_model.SetTemplate(entityTemplate != nullptr ? cHandleT<eGeomTemplate>(entityTemplate->GetModelTemplate())
+                                                  : cHandleT<eGeomTemplate>(),
+        false);
+    m_model.Read(block.GetFile(), cMemPool::GetPoolFromPtr(this)); // the model's own result leaves the entity's
+    return true;
+}
+
+bool gcEntity::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
 }
 
 bool gcEntity::ReadFields(cReadBlock& block)
@@ -257,23 +267,6 @@ bool gcEntity::ReadFields(cReadBlock& block)
 }
 
 // References, pools, dynamic clean-up
-
-void gcEntity::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                               unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    const cVisit visitor {mask, visit, context, flags};
-    visitor.Referenced(m_hTemplate.Get(), this);
-    visitor.Referenced(m_initialState[0].handle.Get(), this);
-    visitor.Referenced(m_initialState[1].handle.Get(), this);
-    visitor.Referenced(m_hSkinOverride.Get(), this);
-    for (int i = 0; i < m_relationships.GetSize(); ++i) {
-        visitor.Referenced(m_relationships[i].Get(), this);
-    }
-    for (int i = 0; i < m_messageHandlers.GetSize(); ++i) {
-        visitor.Referenced(m_messageHandlers.Get(i), this);
-    }
-}
 
 void gcEntity::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
 {

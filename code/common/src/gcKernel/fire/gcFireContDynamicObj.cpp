@@ -28,7 +28,6 @@ namespace {
 
 constexpr unsigned int kParentColour = 0xFF0000FFu;
 constexpr unsigned int kLeafColour = 0xFF00FF00u;
-constexpr unsigned int kHeatColour = 0xFFFF0000u;
 constexpr float kDebugNodeRadius = 0.1f; // metres
 constexpr float kBoundsMargin = 0.01f; // metres
 constexpr int kNameSuffixLength = 2; // the mesh node's two characters after the base name
@@ -671,7 +670,7 @@ void gcFireContDynamicObj::DrawDebug(const eCamera& camera) const
             eSphereHelper(node.GetPos(), kDebugNodeRadius, colour, 0).Cull(camera);
         }
         if (g_FireMgr.IsDebugDrawHeat() && node.m_bBurning) {
-            eSphereHelper(node.GetPos(), node.m_fRadius, kHeatColour, 0).Cull(camera);
+            eSphereHelper(node.GetPos(), node.m_fRadius, gcFireCont::kHeatColour, 0).Cull(camera);
         }
     }
 }

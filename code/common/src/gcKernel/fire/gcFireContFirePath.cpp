@@ -21,7 +21,6 @@ template class cReflected<gcFireContFirePath, gcFireCont>;
 namespace {
 
 constexpr unsigned int kFirePathNodeColour = 0xFF00FF00u;
-constexpr unsigned int kPathHeatColour = 0xFFFF0000u;
 
 // The mesh node's rest frame in model space: its frame relative to its parent, carried up
 // the parent chain to the root.
@@ -307,6 +306,6 @@ void gcFireContFirePath::DrawDebug(const eCamera& camera) const
         eSphereHelper(m_node.GetPos(), m_node.m_fRadius, kFirePathNodeColour, 0).Cull(camera);
     }
     if (g_FireMgr.IsDebugDrawHeat() && m_node.m_bBurning) {
-        eSphereHelper(m_node.GetPos(), m_node.m_fRadius, kPathHeatColour, 0).Cull(camera);
+        eSphereHelper(m_node.GetPos(), m_node.m_fRadius, gcFireCont::kHeatColour, 0).Cull(camera);
     }
 }

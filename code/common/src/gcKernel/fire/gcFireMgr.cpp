@@ -31,7 +31,6 @@ gcFireMgr g_FireMgr;
 
 namespace {
 
-constexpr unsigned int kHeatColour = 0xFFFF0000u;
 constexpr unsigned int kWaterColour = 0xFF0000FFu;
 constexpr const char* kSourceFile = "code/common/src/gcKernel/gcFireMgr";
 
@@ -264,7 +263,7 @@ void gcFireMgr::ApplyHeatNow(float amount, const mVec3& centre, float radius)
         m_pScorchMgr->ApplyHeat(amount, centre, radius);
     }
     if (m_bDebugDrawHeat) {
-        DrawSphere(centre, radius, kHeatColour);
+        DrawSphere(centre, radius, gcFireCont::kHeatColour);
     }
 }
 

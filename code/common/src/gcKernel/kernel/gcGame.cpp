@@ -61,8 +61,6 @@
 #include "eRuntime/sound/eSoundData.h"
 #include "eRuntime/sound/eSoundDataGroup.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cNamed.h"
@@ -166,17 +164,24 @@ cStaticMemPool& GamePool()
     return s_pool;
 }
 
-void WriteControl(cWriteBlock& block, const gcGame::gcControlRef& control)
+// The events in their stored order, each from the first version that stores it; an event a
+// block does not store keeps what it holds.
+void WriteEvents(const std::array<gcEvent, gcGame::kNumEvents>& events, cWriteBlock& block)
 {
-    control.dialog.Write(block);
-    block.Write(control.control);
+    for (const cStoredEvent& stored : kStoredEvents) {
+        events[stored.event].Write(block.GetFile());
+    }
 }
 
-bool ReadControl(cReadBlock& block, gcGame::gcControlRef& control, const void* holder)
+bool ReadEvents(std::array<gcEvent, gcGame::kNumEvents>& events, cReadBlock& block)
 {
-    const bool read = control.dialog.ReadHeldBy(block, holder);
-    block.Read(control.control);
-    return read;
+    for (const cStoredEvent& stored : kStoredEvents) {
+        gcEvent& event = events[stored.event];
+        if (block.GetVersion() >= stored.since && !event.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&event))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A budget of the game configuration; 0 without one.
@@ -573,7 +578,7 @@ int gcGame::BuildGameLoadingScreenChoices(char** names) const
 const cFields& gcGame::Fields()
 {
     using G = gcGame;
-    static const cFieldTable<57, 6> s_fields("General", cNamed::Properties(), {
+    static const cFieldTable<75, 6> s_fields("General", cNamed::Properties(), {
         cProperty(cPropertyDesc::Field<&G::m_initialMap>(gcPropertyKind_Map, "Initial Map", nullptr)
             .Accepts(gcMap::Type())
             .Choices<&G::BuildInitialMapChoices>()),
@@ -677,89 +682,46 @@ const cFields& gcGame::Fields()
         cProperty(cPropertyDesc::List<&G::m_loadingScreens>(gcPropertyKind_LoadingScreen, "Loading Screens", nullptr, 0)
             .Accepts(gcLoadingScreen::Type())
             .OnChanged<&G::DropUnlistedDefaultLoadingScreen>()),
+
+        // The stored fields, shown above: in the order the visit takes them, each at its
+        // place in the block.
+        cStoredForm<&G::WriteGroupList, &G::ReadGroupList>().StoredAt(0),
+        cField<&G::m_maps>().StoredAt(1),
+        cField<&G::m_initialMap>().StoredAt(2),
+        cField<&G::m_gameLoadingScreen>().Since(31).StoredAt(3),
+        cField<&G::m_defaultLoadingScreen>().StoredAt(4),
+        cField<&G::m_loadingScreens>().StoredAt(5),
+        cField<&G::m_events>().WriteBy<&WriteEvents>().ReadBy<&ReadEvents>().StoredAt(16),
+        cField<&G::m_systemMessages>().StoredAt(6),
+        cField<&G::m_connectionErrors>().StoredAt(7),
+        cField<&G::m_voControl>().StoredAt(8),
+        cField<&G::m_streamedVoControl>().StoredAt(9),
+        cField<&G::m_fileIOErrorDialog>().StoredAt(10),
+        cField<&G::m_regionLoadDialog>().StoredAt(11),
+        cField<&G::m_gameRestoreDialog>().StoredAt(12),
+        cField<&G::m_cinematicSkipDialog>().StoredAt(13),
+        cField<&G::m_defaultMouseCursor>().StoredAt(14),
+        cField<&G::m_staticEffects>().StoredAt(17),
+        cField<&G::m_settings>().StoredAt(15),
     });
     return s_fields;
 }
 
-void gcGame::Write(cFile& file) const
+void gcGame::WriteGroupList(cWriteBlock& block) const { WriteGroups(block); }
+
+bool gcGame::ReadGroupList(cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteGroups(block);
-        m_maps.Write(block);
-        m_initialMap.Write(block);
-        m_gameLoadingScreen.Write(block);
-        m_defaultLoadingScreen.Write(block);
-        m_loadingScreens.Write(block);
-        m_systemMessages.Write(block);
-        m_connectionErrors.Write(block);
-        WriteControl(block, m_voControl);
-        WriteControl(block, m_streamedVoControl);
-        for (const cHandle* handle : {&m_fileIOErrorDialog, &m_regionLoadDialog, &m_gameRestoreDialog,
-                 &m_cinematicSkipDialog, &m_defaultMouseCursor}) {
-            handle->Write(block);
-        }
-        m_settings.Write(file);
-        for (const cStoredEvent& stored : kStoredEvents) {
-            m_events[stored.event].Write(file);
-        }
-        m_staticEffects.Write(block);
-    });
+    if (!gcBackgroundLoader::Get().IsLoadingGame()) {
+        ResetLoadingCinematicPools();
+    }
+    ReadGroups(block, cMemPool::GetPoolFromPtr(this));
+    return true;
 }
 
-bool gcGame::Read(cFile& file, cMemPool* pool)
+bool gcGame::OnRead(unsigned int /*version*/)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        if (!gcBackgroundLoader::Get().IsLoadingGame()) {
-            ResetLoadingCinematicPools();
-        }
-        ReadGroups(block, pool);
-        bool read = m_maps.Read(block);
-        m_initialMap.Read(block);
-        if (version >= 31) {
-            m_gameLoadingScreen.Read(block);
-        }
-        m_defaultLoadingScreen.Read(block);
-        read = read && m_loadingScreens.Read(block);
-        read = read && m_systemMessages.ReadHeldBy(block, this) && m_connectionErrors.ReadHeldBy(block, this);
-        read = read && ReadControl(block, m_voControl, this) && ReadControl(block, m_streamedVoControl, this);
-        for (cHandle* handle : {&m_fileIOErrorDialog, &m_regionLoadDialog, &m_gameRestoreDialog,
-                 &m_cinematicSkipDialog, &m_defaultMouseCursor}) {
-            read = read && handle->ReadHeldBy(block, this);
-        }
-        read = read && m_settings.Read(file, cMemPool::GetPoolFromPtr(&m_settings));
-        for (const cStoredEvent& stored : kStoredEvents) {
-            if (read && version >= stored.since) {
-                gcEvent& event = m_events[stored.event];
-                read = event.Read(file, cMemPool::GetPoolFromPtr(&event));
-            }
-        }
-        read = read && m_staticEffects.Read(block);
-        if (!read) {
-            cLogError_("gcGame: the game's block does not read.");
-            return false;
-        }
-        Reset(pool, false);
-        return true;
-    });
-}
-
-void gcGame::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                             unsigned int flags)
-{
-    cFactory::VisitReferences(mask, referrer, visit, context, flags);
-    for (gcEvent& event : m_events) {
-        cObject::VisitReferenced(&event, mask, this, visit, context, flags);
-    }
-    for (const cHandle* handle : {&m_systemMessages, &m_connectionErrors, &m_voControl.dialog,
-             &m_streamedVoControl.dialog, &m_fileIOErrorDialog, &m_regionLoadDialog, &m_gameRestoreDialog,
-             &m_cinematicSkipDialog, &m_defaultMouseCursor}) {
-        cObject::VisitReferenced(handle->Get(), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_staticEffects.GetSize(); ++i) {
-        cObject::VisitReferenced(m_staticEffects[i].Get(), mask, this, visit, context, flags);
-    }
-    cObject::VisitReferenced(&m_settings, mask, this, visit, context, flags);
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
 }
 
 void gcGame::Reset(cMemPool* pool, bool deep)

@@ -75,15 +75,12 @@
 #include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <cstdio>
-#include <utility>
 
 template class cReflected<gcMap, gcRegionBase>;
 
@@ -104,10 +101,24 @@ constexpr cStoredEvent kStoredEvents[gcMap::kNumEvents] = {{gcMap::kOnMapStarted
     {gcMap::kOnObjectLoaded, 14}, {gcMap::kOnPlayerAssigned, 12}, {gcMap::kOnPlayerJoining, 12},
     {gcMap::kOnPlayerLeft, 12}, {gcMap::kOnPlayerJoined, 12}};
 
-template <std::size_t... I>
-std::array<gcEvent, gcMap::kNumEvents> MakeEvents(cBase* owner, std::index_sequence<I...>)
+// Version 15 is the first to store region set groups; older ones store the sets of the
+// map's one group, "Main".
+constexpr unsigned int kFirstVersionWithRegionSetGroups = 15;
+
+bool ReadRegionSetGroups(cBaseArrayT<gcRegionSetGroup>& groups, cReadBlock& block)
 {
-    return {gcEvent(owner, kEventNames[I])...};
+    if (block.GetVersion() >= kFirstVersionWithRegionSetGroups) {
+        return groups.Read(block);
+    }
+    gcRegionSetGroup* const main = gcRegionSetGroup::New(cMemPool::GetPoolFromPtr(&groups), groups.GetOwner());
+    if (main == nullptr) {
+        cLogError_("gcMap: no memory for the region set group of an old map.");
+        return false;
+    }
+    main->SetName("Main");
+    groups.RemoveAll();
+    groups.Add(main);
+    return main->ReadRegionSets(block);
 }
 
 constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
@@ -167,57 +178,73 @@ const gcConfig* Config()
 
 } // namespace
 
-const cPropertyGroup* gcMap::Properties()
+// The shown records in the editor's order, then the rows of the visit in its order, each
+// stored at its place in the block.
+const cFields& gcMap::Fields()
 {
     using M = gcMap;
-    static const cPropertyTable s_general("General", gcRegionBase::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &M::GetWeatherObject>(cPropertyKind_SubObject, "Weather",
+    static const cFieldTable<30, 4> s_fields("General", gcRegionBase::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &M::GetWeatherObject>(cPropertyKind_SubObject, "Weather",
             "Set up the weather for the map")
-            .Accepts(eWeatherSystem::Type()),
-        cPropertyDesc::Field<&M::m_sunLight>(gcPropertyKind_Handle, "Sun Light", "Select sunlight for use by lens flare")
-            .Accepts(eStaticSunLight::Type()),
-        cPropertyDesc::Field<&M::m_gravity>(cPropertyKind_Vec3, "World Gravity", "World gravity for map")
-            .Range(-100.0, 100.0, 2),
-        cPropertyDesc::Field<&M::m_managerEntity>(gcPropertyKind_EntityHandle, "Manager Entity", "<Map> assigned entity")
-            .Accepts(gcEntity::Type()),
-    });
-    static const cPropertyTable s_events("Events", &s_general, {
-        EventRecord<kOnMapStarted>("OnMapStarted", "Applied when this map is started"),
-        EventRecord<kOnMapEnded>("OnMapEnded", "Applied when this map ends"),
-        EventRecord<kOnObjectLoaded>("OnObjectLoaded", "Applied for each dynamically-loaded object loaded during map load"),
-        EventRecord<kOnPlayerJoining>("OnPlayerJoining",
-            "Applied ( only on server ) just before a player is assigned. Initiator = Player, Param1 = PlayerId"),
-        EventRecord<kOnPlayerJoined>("OnPlayerJoined",
-            "Applied ( only on server ) just before a player is assigned. Initiator = Player, Param1 = PlayerId"),
-        EventRecord<kOnPlayerLeft>("OnPlayerLeft",
-            "Applied ( only on server ) just after a player quits. Initiator = Player Entity, Param1 = PlayerId"),
-        EventRecord<kOnPlayerAssigned>("OnPlayerAssigned",
+            .Accepts(eWeatherSystem::Type())),
+        cProperty(cPropertyDesc::Field<&M::m_sunLight>(gcPropertyKind_Handle, "Sun Light",
+            "Select sunlight for use by lens flare")
+            .Accepts(eStaticSunLight::Type())),
+        cProperty(cPropertyDesc::Field<&M::m_gravity>(cPropertyKind_Vec3, "World Gravity", "World gravity for map")
+            .Range(-100.0, 100.0, 2)),
+        cProperty(cPropertyDesc::Field<&M::m_managerEntity>(gcPropertyKind_EntityHandle, "Manager Entity",
+            "<Map> assigned entity")
+            .Accepts(gcEntity::Type())),
+        cGroupStart("Events"),
+        cProperty(EventRecord<kOnMapStarted>("OnMapStarted", "Applied when this map is started")),
+        cProperty(EventRecord<kOnMapEnded>("OnMapEnded", "Applied when this map ends")),
+        cProperty(EventRecord<kOnObjectLoaded>("OnObjectLoaded",
+            "Applied for each dynamically-loaded object loaded during map load")),
+        cProperty(EventRecord<kOnPlayerJoining>("OnPlayerJoining",
+            "Applied ( only on server ) just before a player is assigned. Initiator = Player, Param1 = PlayerId")),
+        cProperty(EventRecord<kOnPlayerJoined>("OnPlayerJoined",
+            "Applied ( only on server ) just before a player is assigned. Initiator = Player, Param1 = PlayerId")),
+        cProperty(EventRecord<kOnPlayerLeft>("OnPlayerLeft",
+            "Applied ( only on server ) just after a player quits. Initiator = Player Entity, Param1 = PlayerId")),
+        cProperty(EventRecord<kOnPlayerAssigned>("OnPlayerAssigned",
             "Applied when a player is bound to a controller port. Initiator = Player, Param1 = PlayerId, Param2 = "
-            "ControllerId"),
-    });
-    static const cPropertyTable s_regions("Regions", &s_events, {
-        cPropertyDesc::Field<&M::m_initialRegionSet>(gcPropertyKind_RegionSetId, "Initial Region Set", nullptr)
-            .ApplicableIf<&M::HasRegionSetGroups>(),
-        cPropertyDesc::ListAccessors<&M::SetRegionSetGroupAt, &M::GetRegionSetGroup, &M::GetNumRegionSetGroups>(
+            "ControllerId")),
+        cGroupStart("Regions"),
+        cProperty(cPropertyDesc::Field<&M::m_initialRegionSet>(gcPropertyKind_RegionSetId, "Initial Region Set",
+            nullptr)
+            .ApplicableIf<&M::HasRegionSetGroups>()),
+        cProperty(cPropertyDesc::ListAccessors<&M::SetRegionSetGroupAt, &M::GetRegionSetGroup,
+            &M::GetNumRegionSetGroups>(
             cPropertyKind_SubObject, "Region Set Groups", "Region neighbor configuration", kMaxRegionSetGroups)
             .Accepts(gcRegionSetGroup::Type())
             .ApplicableIf<&M::HasRegionPreset>()
-            .OnChanged<&M::OnRegionSetChanged>(),
-    });
-    static const cPropertyTable s_groups("Groups", &s_regions, {
-        cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Map Instances", "Map specific instances.")
+            .OnChanged<&M::OnRegionSetChanged>()),
+        cGroupStart("Groups"),
+        cProperty(cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Map Instances",
+            "Map specific instances.")
             .Enum(cGetEnum(gcInstances()))
-            .Accepts(cGroup::Type()),
-        cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Game Resources",
+            .Accepts(cGroup::Type())),
+        cProperty(cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Game Resources",
             "Shared game-level resources.")
             .Enum(cGetEnum(gcGameResources()))
-            .Accepts(cGroup::Type()),
-        cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Engine Resources",
+            .Accepts(cGroup::Type())),
+        cProperty(cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Engine Resources",
             "Shared engine-level resources.")
             .Enum(cGetEnum(gcEngineResources()))
-            .Accepts(cGroup::Type()),
+            .Accepts(cGroup::Type())),
+        cStoredForm<&M::WriteInitialRegionSet, &M::ReadInitialRegionSet>().StoredAt(0),
+        cStoredForm<&M::WriteEvents, &M::ReadEvents>().StoredAt(2),
+        cStoredForm<&M::WriteLighting, &M::ReadLighting>().StoredAt(3),
+        cStoredForm<&M::WriteWeather, &M::ReadWeather>().StoredAt(4),
+        cField<&M::m_gravity>().StoredAt(6),
+        cField<&M::m_events>().NotStored(),
+        cField<&M::m_pWeather>().NotStored(),
+        cField<&M::m_sunLight>().StoredAt(5),
+        cField<&M::m_pDecals>().NotStored(),
+        cField<&M::m_regionSetGroups>().ReadBy<&ReadRegionSetGroups>().StoredAt(1),
+        cField<&M::m_managerEntity>().Since(16).StoredAt(7),
     });
-    return &s_groups;
+    return s_fields;
 }
 
 template <gcMap::gcEvents E>
@@ -232,6 +259,16 @@ cBase* gcMap::GetWeatherObject() const
     return m_pWeather;
 }
 
+eWeatherSystem* gcMap::GetWeatherSystem() const
+{
+    return m_pWeather;
+}
+
+eDecalSystem* gcMap::GetDecalSystem() const
+{
+    return m_pDecals;
+}
+
 void gcMap::SetRegionSetGroupAt(int index, gcRegionSetGroup* group)
 {
     if (index >= 0 && index < m_regionSetGroups.GetSize()) {
@@ -241,7 +278,10 @@ void gcMap::SetRegionSetGroupAt(int index, gcRegionSetGroup* group)
 
 gcMap::gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset)
     : cReflected(owner)
-    , m_events(MakeEvents(this, std::make_index_sequence<kNumEvents>()))
+    , m_events {gcEvent(this, kEventNames[kOnMapStarted]), gcEvent(this, kEventNames[kOnMapEnded]),
+          gcEvent(this, kEventNames[kOnObjectLoaded]), gcEvent(this, kEventNames[kOnPlayerAssigned]),
+          gcEvent(this, kEventNames[kOnPlayerJoining]), gcEvent(this, kEventNames[kOnPlayerJoined]),
+          gcEvent(this, kEventNames[kOnPlayerLeft])}
     , m_preset(gcConfig::PresetFromWord(static_cast<uint32_t>(preset)))
 {
     s_pMap = this;
@@ -258,8 +298,8 @@ gcMap::~gcMap()
 {
     UnloadAllRegions();
     DeleteGroups();
-    delete m_pWeather;
-    delete m_pDecals;
+    m_pWeather = nullptr;
+    m_pDecals = nullptr;
     SetWorld(nullptr);
     if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this); pool != nullptr && pool->GetFactory() == this) {
         pool->SetFactory(nullptr);
@@ -466,73 +506,73 @@ bool gcMap::RemoveFromWorld()
     return gcRegionBase::RemoveFromWorld();
 }
 
-void gcMap::Write(cFile& file) const
+void gcMap::WriteInitialRegionSet(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_initialRegionSet.Write(block);
-        m_regionSetGroups.Write(block);
-        for (const cStoredEvent& stored : kStoredEvents) {
-            m_events[stored.event].Write(file);
-        }
-        m_lighting.Write(file);
-        m_pWeather->Write(file);
-        m_sunLight.Write(block);
-        block.Write(m_gravity.x);
-        block.Write(m_gravity.y);
-        block.Write(m_gravity.z);
-        m_managerEntity.Write(block);
-    });
+    m_initialRegionSet.Write(block);
 }
 
-bool gcMap::Read(cFile& file, cMemPool* pool)
+bool gcMap::ReadInitialRegionSet(cReadBlock& block)
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        return ReadFields(block, file);
-    });
-    if (!read) {
-        cLogError_("gcMap: the map's block does not read.");
-        EmptyGroups(); // nothing of a half-read file stays placed
-        return false;
-    }
-    Reset(pool, false);
+    UnloadAllRegions();
+    m_initialRegionSet.Read(block);
     return true;
 }
 
-// The fields after the region base's block, which ReadBlock has read.
-bool gcMap::ReadFields(cReadBlock& block, cFile& file)
+void gcMap::WriteEvents(cWriteBlock& block) const
 {
-    UnloadAllRegions();
-    const unsigned int version = block.GetVersion();
-    m_initialRegionSet.Read(block);
-    bool read = true;
-    if (version >= 15) {
-        read = m_regionSetGroups.Read(block);
-    } else {
-        cBaseArray regionSets(this); // the one group's sets, kept with the region sets' class
-        read = regionSets.Read(block);
-    }
     for (const cStoredEvent& stored : kStoredEvents) {
-        if (read && version >= stored.since) {
-            gcEvent& event = m_events[stored.event];
-            read = event.Read(file, cMemPool::GetPoolFromPtr(&event));
+        m_events[stored.event].Write(block.GetFile());
+    }
+}
+
+bool gcMap::ReadEvents(cReadBlock& block)
+{
+    for (const cStoredEvent& stored : kStoredEvents) {
+        gcEvent& event = m_events[stored.event];
+        if (block.GetVersion() >= stored.since && !event.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&event))) {
+            return false;
         }
     }
-    read = read && m_lighting.Read(file, cMemPool::GetPoolFromPtr(&m_lighting));
-    if (read && version == 12) {
+    return true;
+}
+
+void gcMap::WriteLighting(cWriteBlock& block) const
+{
+    m_lighting.Write(block.GetFile());
+}
+
+bool gcMap::ReadLighting(cReadBlock& block)
+{
+    if (!m_lighting.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&m_lighting))) {
+        return false;
+    }
+    if (block.GetVersion() == kOldestVersion) {
         cHandle obsolete;
-        read = obsolete.ReadHeldBy(block, this);
+        return obsolete.ReadHeldBy(block, this);
     }
-    read = read && m_pWeather != nullptr && m_pWeather->Read(file, cMemPool::GetPoolFromPtr(m_pWeather));
-    read = read && m_sunLight.ReadHeldBy(block, this);
-    if (read) {
-        block.Read(m_gravity.x);
-        block.Read(m_gravity.y);
-        block.Read(m_gravity.z);
-    }
-    if (read && version >= 16) {
-        read = m_managerEntity.ReadHeldBy(block, this);
-    }
-    return read;
+    return true;
+}
+
+void gcMap::WriteWeather(cWriteBlock& block) const
+{
+    m_pWeather->Write(block.GetFile());
+}
+
+bool gcMap::ReadWeather(cReadBlock& block)
+{
+    return m_pWeather != nullptr && m_pWeather->Read(block.GetFile(), cMemPool::GetPoolFromPtr(m_pWeather.Get()));
+}
+
+bool gcMap::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
+}
+
+void gcMap::OnReadFailed()
+{
+    cLogError_("gcMap: the map's block does not read.");
+    EmptyGroups(); // nothing of a half-read file stays placed
 }
 
 void gcMap::Reset(cMemPool* pool, bool full)
@@ -545,22 +585,6 @@ void gcMap::Reset(cMemPool* pool, bool full)
     cGUIDT<gcRegion> regions[kMaxRegions];
     m_regionStateOffsets.SetSize(FillRegionList(regions, kMaxRegions), -1);
     ResetRegionStates();
-}
-
-void gcMap::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                            unsigned int flags)
-{
-    gcRegionBase::VisitReferences(mask, referrer, visit, context, flags);
-    for (gcEvent& event : m_events) {
-        cObject::VisitReferenced(&event, mask, this, visit, context, flags);
-    }
-    cObject::VisitReferenced(m_pWeather, mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_sunLight.Get(), mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_pDecals, mask, this, visit, context, flags);
-    for (int i = 0; i < m_regionSetGroups.GetSize(); ++i) {
-        cObject::VisitReferenced(m_regionSetGroups.Get(i), mask, this, visit, context, flags);
-    }
-    cObject::VisitReferenced(m_managerEntity.Get(), mask, this, visit, context, flags);
 }
 
 void gcMap::OnMemPoolReset(const cMemPool* pool, unsigned int flags)

@@ -14,10 +14,8 @@
 #include "eRuntime/world/eRoomSet.h"
 
 #include "cFoundation/debug/cViewMgr.h"
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <climits>
@@ -45,21 +43,29 @@ gcRegionBase::~gcRegionBase()
     }
 }
 
-const cPropertyGroup* gcRegionBase::Properties()
+// The shown records first, then the rows of the visit in its order, none of them stored by
+// itself: the fields after the groups are one form, whose parts differ by version.
+const cFields& gcRegionBase::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&gcRegionBase::m_roomSet>(cPropertyKind_FirstReference, "RoomSet",
+    using T = gcRegionBase;
+    static const cFieldTable<8> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Field<&T::m_roomSet>(cPropertyKind_FirstReference, "RoomSet",
             "Room set to use for this region")
-            .Accepts(eRoomSet::Type()),
-        cPropertyDesc::Field<&gcRegionBase::m_defaultEnvironment>(cPropertyKind_FirstReference,
+            .Accepts(eRoomSet::Type())),
+        cProperty(cPropertyDesc::Field<&T::m_defaultEnvironment>(cPropertyKind_FirstReference,
             "Default Environment", "Default environment for the region")
-            .Accepts(eRoomEnvironment::Type()),
-        cPropertyDesc::ListAccessors<&gcRegionBase::SetStreamedCinematicGroupAt,
-            &gcRegionBase::GetStreamedCinematicGroupAt, &gcRegionBase::GetNumStreamedCinematicConfigGroups>(
+            .Accepts(eRoomEnvironment::Type())),
+        cProperty(cPropertyDesc::ListAccessors<&T::SetStreamedCinematicGroupAt, &T::GetStreamedCinematicGroupAt,
+            &T::GetNumStreamedCinematicConfigGroups>(
             cPropertyKind_SubObject, "Streamed Cinematic Groups", "Streamed Cinematic Config Groups", INT_MAX)
-            .Accepts(gcStreamedCinematicConfigGroupRecord::Type()),
+            .Accepts(gcStreamedCinematicConfigGroupRecord::Type())),
+        cStoredForm<&T::WriteOwnGroups, &T::ReadOwnGroups>(),
+        cStoredForm<&T::WriteFields, &T::ReadFields>(),
+        cField<&T::m_streamedCinematicGroups>().NotStored(),
+        cField<&T::m_roomSet>().NotStored(),
+        cField<&T::m_defaultEnvironment>().NotStored(),
     });
-    return &s_general;
+    return s_fields;
 }
 
 cBase* gcRegionBase::GetStreamedCinematicGroupAt(int index) const
@@ -77,28 +83,29 @@ void gcRegionBase::SetStreamedCinematicGroupAt(int index, cBase* group)
     }
 }
 
-void gcRegionBase::Write(cFile& file) const
+void gcRegionBase::WriteOwnGroups(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteGroups(block);
-        m_roomSet.Write(block);
-        m_defaultEnvironment.Write(block);
-        m_streamedCinematicGroups.Write(block);
-    });
+    WriteGroups(block);
 }
 
-bool gcRegionBase::Read(cFile& file, cMemPool* pool)
+bool gcRegionBase::ReadOwnGroups(cReadBlock& block)
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        char name[256] = {};
-        GetName(name);
-        cLogInfo_("Loading %s: [%s]", GetType()->GetFriendlyName(), name);
-        return ReadGroups(block, pool) && ReadFields(block);
-    });
-    if (!read) {
-        EmptyGroups();
-    }
-    return read;
+    char name[256] = {};
+    GetName(name);
+    cLogInfo_("Loading %s: [%s]", GetType()->GetFriendlyName(), name);
+    return ReadGroups(block, cMemPool::GetPoolFromPtr(this));
+}
+
+void gcRegionBase::OnReadFailed()
+{
+    EmptyGroups();
+}
+
+void gcRegionBase::WriteFields(cWriteBlock& block) const
+{
+    m_roomSet.Write(block);
+    m_defaultEnvironment.Write(block);
+    m_streamedCinematicGroups.Write(block);
 }
 
 bool gcRegionBase::ReadFields(cReadBlock& block)
@@ -132,17 +139,6 @@ bool gcRegionBase::ReadFields(cReadBlock& block)
     m_streamedCinematicGroups.RemoveAll();
     cBaseArray mainRecords(this);
     return mainRecords.Read(block);
-}
-
-void gcRegionBase::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                   unsigned int flags)
-{
-    cFactory::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_streamedCinematicGroups.GetSize(); ++i) {
-        cObject::VisitReferenced(m_streamedCinematicGroups.Get(i), mask, this, visit, context, flags);
-    }
-    cObject::VisitReferenced(m_roomSet.Get(), mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_defaultEnvironment.Get(), mask, this, visit, context, flags);
 }
 
 bool gcRegionBase::AddToWorld()

@@ -3,9 +3,7 @@
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cRandom.h"
 #include "cFoundation/text/cName.h"
@@ -30,47 +28,44 @@ gcRegionSet::gcRegionSet(cBase* owner)
 {
 }
 
-const cPropertyGroup* gcRegionSet::Properties()
+const cFields& gcRegionSet::Fields()
 {
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Accessors<&gcRegionSet::SetRegion, &gcRegionSet::GetRegion>(gcPropertyKind_RegionGUID,
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&gcRegionSet::SetRegion, &gcRegionSet::GetRegion>(gcPropertyKind_RegionGUID,
             "Regions", "")
-            .Accepts(gcRegion::Type()),
+            .Accepts(gcRegion::Type())),
+        cStoredForm<&gcRegionSet::WriteIdAndRegions, &gcRegionSet::ReadIdAndRegions>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void gcRegionSet::Write(cFile& file) const
+void gcRegionSet::WriteIdAndRegions(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nId);
-        block.Write(static_cast<uint32_t>(kNumRegions));
-        for (const cGUIDT<gcRegion>& region : m_regions) {
-            region.Write(block);
-        }
-    });
+    block.Write(m_nId);
+    block.Write(static_cast<uint32_t>(kNumRegions));
+    for (const cGUIDT<gcRegion>& region : m_regions) {
+        region.Write(block);
+    }
 }
 
-bool gcRegionSet::Read(cFile& file, cMemPool* pool)
+bool gcRegionSet::ReadIdAndRegions(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t id = 0;
-        uint32_t count = 0;
-        block.Read(id);
-        block.Read(count);
-        if (count > static_cast<uint32_t>(kNumRegions)) {
-            cLogError_("gcRegionSet: a set of [%u] regions is refused; a set holds two.", count);
-            return false;
-        }
-        cGUIDT<gcRegion> regions[kNumRegions];
-        for (uint32_t i = 0; i < count; ++i) {
-            regions[i].Read(block);
-        }
-        m_nId = id;
-        m_regions[0] = regions[0];
-        m_regions[1] = regions[1];
-        return true;
-    });
+    uint32_t id = 0;
+    uint32_t count = 0;
+    block.Read(id);
+    block.Read(count);
+    if (count > static_cast<uint32_t>(kNumRegions)) {
+        cLogError_("gcRegionSet: a set of [%u] regions is refused; a set holds two.", count);
+        return false;
+    }
+    cGUIDT<gcRegion> regions[kNumRegions];
+    for (uint32_t i = 0; i < count; ++i) {
+        regions[i].Read(block);
+    }
+    m_nId = id;
+    m_regions[0] = regions[0];
+    m_regions[1] = regions[1];
+    return true;
 }
 
 // out holds at least two names and the separator (2 * cName::kTextSize + 2 characters).

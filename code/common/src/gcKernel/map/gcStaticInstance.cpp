@@ -1,9 +1,7 @@
 #include "gcKernel/map/gcStaticInstance.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "eRuntime/geom/eGeom.h"
 #include "mAlgebra/mOCS.h"
 
@@ -39,53 +37,55 @@ gcStaticInstance& gcStaticInstance::operator=(const gcStaticInstance& source)
     return *this;
 }
 
-const cPropertyGroup* gcStaticInstance::Properties()
-{
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&gcStaticInstance::m_template>(cPropertyKind_FirstReference, "Template",
-            "Static Geom Template")
-            .Accepts(eStaticGeomTemplate::Type()),
-        cPropertyDesc::Field<&gcStaticInstance::m_bNoFarClip>(cPropertyKind_Bool, "No Far Clip",
-            "When checked, far clip will be ignored"),
-    });
-    return &s_general;
-}
+namespace {
 
-void gcStaticInstance::Write(cFile& file) const
+// Version 9 holds two words before the switch, read and dropped.
+bool ReadNoFarClip(bool& noFarClip, cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_template.Write(block);
-        block.WriteBase(m_pGeom);
-        block.Write(m_fScale);
-        block.Write(m_bNoFarClip);
-    });
-}
-
-bool gcStaticInstance::Read(cFile& file, cMemPool* pool)
-{
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (!m_template.Read(block) || !ReadGeom(block, pool)) {
-            return false;
-        }
-        block.Read(m_fScale);
-        if (block.GetVersion() == kOldestVersion) {
-            uint32_t dropped = 0;
-            block.Read(dropped);
-            block.Read(dropped);
-        }
-        block.Read(m_bNoFarClip);
-        return true;
-    });
-    if (!read) {
-        DestroyGeom();
-        return false;
+    if (block.GetVersion() == gcStaticInstance::kOldestVersion) {
+        uint32_t dropped = 0;
+        block.Read(dropped);
+        block.Read(dropped);
     }
-    Reset(pool, false);
+    block.Read(noFarClip);
     return true;
 }
 
-bool gcStaticInstance::ReadGeom(cReadBlock& block, cMemPool* pool)
+} // namespace
+
+const cFields& gcStaticInstance::Fields()
 {
+    using T = gcStaticInstance;
+    static const cFieldTable<4> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_template>(cPropertyKind_FirstReference, "Template", "Static Geom Template")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eStaticGeomTemplate::Type()); }),
+        cStoredForm<&T::WriteGeom, &T::ReadGeom>(),
+        cField<&T::m_fScale>(),
+        cField<&T::m_bNoFarClip>(cPropertyKind_Bool, "No Far Clip", "When checked, far clip will be ignored")
+            .ReadBy<&ReadNoFarClip>(),
+    });
+    return s_fields;
+}
+
+bool gcStaticInstance::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
+}
+
+void gcStaticInstance::OnReadFailed()
+{
+    DestroyGeom();
+}
+
+void gcStaticInstance::WriteGeom(cWriteBlock& block) const
+{
+    block.WriteBase(m_pGeom);
+}
+
+bool gcStaticInstance::ReadGeom(cReadBlock& block)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
     cBase* geom = m_pGeom;
     const bool made = block.CreateBase(pool, this, geom, eGeom::Type());
     m_pGeom = static_cast<eGeom*>(geom);
@@ -121,13 +121,6 @@ void gcStaticInstance::Reset(cMemPool* pool, bool full)
     if (geomTemplate != nullptr) {
         SetName(geomTemplate->GetName());
     }
-}
-
-void gcStaticInstance::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                       unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_template.Get(), mask, this, visit, context, flags);
 }
 
 void gcStaticInstance::Activate(bool on, eWorld* world)

@@ -1,5 +1,6 @@
 #include "gcKernel/script/gcEvent.h"
 
+#include "gcKernel/script/gcCompiledList.h"
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/script/gcExpression.h"
 #include "gcKernel/script/gcText.h"
@@ -23,7 +24,7 @@ gcEvent::gcStack::gcStack(gcEvent* event, gcEventParams& params, gcEventStackDat
 gcEvent::gcStack::~gcStack()
 {
     s_pCurStack = pPrev;
-    if (pEvent != nullptr) {
+    if (pEvent != nullptr && gcEventNotify::s_pFirstNotify != nullptr) {
         gcEventNotify::Notify(gcEventNotify::Finished, pEvent, nullptr);
     }
 }
@@ -35,6 +36,7 @@ gcEvent::gcEvent(cBase* owner, const char* name) : cReflected(owner), m_name(nam
 
 gcEvent::~gcEvent()
 {
+    gcCompiledList::Release(m_pCompiled);
     gcEventNotify::Notify(gcEventNotify::Deleted, this, nullptr);
 }
 
@@ -46,11 +48,25 @@ gcEvent& gcEvent::operator=(const gcEvent& source)
     return *this;
 }
 
+namespace {
+
+// An event without an identity is given one when it is first written; later writes keep it.
+// The member is mutable: the identity is not part of what the event's value is.
+void WriteIdentity(const cGUID& identity, cWriteBlock& block)
+{
+    if (!identity.IsValid()) {
+        const_cast<cGUID&>(identity) = cGUID::Generate();
+    }
+    identity.Write(block);
+}
+
+} // namespace
+
 const cFields& gcEvent::Fields()
 {
     static const cFieldTable<3> s_fields("General", cBase::Properties(), {
         cField<&gcEvent::m_expressions>(),
-        cField<&gcEvent::m_identity>(),
+        cField<&gcEvent::m_identity>().WriteBy<&WriteIdentity>(),
         cProperty(cPropertyDesc::Accessors<nullptr, &gcEvent::GetNameText>(cPropertyKind_Text, "Name", "")
                        .ApplicableIf<&gcEvent::IsNameEditable>()),
     });
@@ -75,9 +91,9 @@ float gcEvent::Apply(gcEventParams& params, gcEventStackData& data)
     if (IsEmpty() || !IsEventEnabled()) {
         return 0.0f;
     }
-    const gcStack frame(this, params, data);
+    gcStack frame(this, params, data);
     data.StackBegin();
-    return m_expressions.Evaluate();
+    return gcCompiledList::Run(m_pCompiled, m_expressions, frame);
 }
 
 float gcEvent::Apply()
@@ -106,19 +122,8 @@ void gcEvent::GetText(gcText& out) const
     }
 }
 
-void gcEvent::Write(cFile& file) const
+bool gcEvent::OnRead(unsigned int /*version*/)
 {
-    if (!m_identity.IsValid()) {
-        m_identity = cGUID::Generate();
-    }
-    cReflected::Write(file);
-}
-
-bool gcEvent::Read(cFile& file, cMemPool* pool)
-{
-    if (!cReflected::Read(file, pool)) {
-        return false;
-    }
     gcEventNotify::Notify(gcEventNotify::Changed, this, nullptr);
     return true;
 }

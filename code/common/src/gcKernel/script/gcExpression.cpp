@@ -4,6 +4,14 @@
 
 template class cReflected<gcExpression, cBase>;
 
+uint32_t gcExpression::s_nEdits = 0;
+
+void gcExpression::SetDirty()
+{
+    NoteEdit();
+    cReflected::SetDirty();
+}
+
 const char* gcExpression::GetTextSeparator(int index) const
 {
     return (GetExprFlags() & kExprFlag_Function) != 0 && index > 0 ? ", " : "";

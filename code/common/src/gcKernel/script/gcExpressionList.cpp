@@ -17,6 +17,7 @@ gcExpressionList& gcExpressionList::operator=(const gcExpressionList& source)
         return *this;
     }
     DeleteExpressions();
+    gcExpression::NoteEdit();
     cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
     gcExpression* last = nullptr;
     for (const gcExpression* e = source.m_pHead; e != nullptr; e = e->GetNext()) {
@@ -59,11 +60,18 @@ void gcExpressionList::AddExpression(gcExpression* expression)
     if (expression == nullptr) {
         return;
     }
+    gcExpression::NoteEdit();
     if (gcExpression* const last = GetLast()) {
         last->SetNext(expression);
     } else {
         m_pHead = expression;
     }
+}
+
+void gcExpressionList::SetHead(gcExpression* first)
+{
+    gcExpression::NoteEdit();
+    m_pHead = first;
 }
 
 int gcExpressionList::GetCount() const
@@ -86,6 +94,7 @@ gcExpression* gcExpressionList::GetExpression(int index) const
 
 void gcExpressionList::DeleteExpressions()
 {
+    gcExpression::NoteEdit();
     for (gcExpression* e = m_pHead; e != nullptr;) {
         gcExpression* const next = e->GetNext();
         delete e;
@@ -160,6 +169,7 @@ bool gcExpressionList::Read(cReadBlock& outer)
         expression->SetNext(nullptr);
         Append(expression, last);
     }
+    gcExpression::NoteEdit();
     return true;
 }
 

@@ -44,32 +44,28 @@ gcStateRef gcStateVTableEntry::Get() const
 const cFields& gcStateMachine::Fields()
 {
     using M = gcStateMachine;
-    static const cFieldTable<5> s_fields("General", cObject::Properties(), {
+    static const cFieldTable<6> s_fields("General", cObject::Properties(), {
+        cStoredForm<&M::WriteStateSlots, &M::ReadStateSlots>().Since(kStateSlotsSince),
         cField<&M::m_Parent>(cPropertyDesc::Accessors<&M::SetParent, &M::GetParentHandle>(gcPropertyKind_StateMachine,
             "Parent", "Parent State Machine")
-                                  .Accepts(gcStateMachine::Type()))
-            .NotStored(),
+                                  .Accepts(gcStateMachine::Type())),
         cField<&M::m_InitialState>(
-            cPropertyDesc::Accessors<&M::SetInitialState, &M::GetInitialState>(cPropertyKind_Int, "Initial State", ""))
-            .NotStored(),
+            cPropertyDesc::Accessors<&M::SetInitialState, &M::GetInitialState>(cPropertyKind_Int, "Initial State", "")),
         cField<&M::m_States>(cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_States>, &M::GetOwned<&M::m_States>,
                                   &M::GetOwnedCount<&M::m_States>>(cPropertyKind_SubObject, "States", "", kMaxStateList)
                                   .Accepts(gcState::Type())
-                                  .OnChanged<&M::OnStatesChanged>())
-            .NotStored(),
+                                  .OnChanged<&M::OnStatesChanged>()),
         cField<&M::m_Functions>(
             cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_Functions>, &M::GetOwned<&M::m_Functions>,
                 &M::GetOwnedCount<&M::m_Functions>>(cPropertyKind_SubObject, "Functions", "", kMaxStateList)
                 .Accepts(gcStateFunction::Type())
-                .OnChanged<&M::OnFunctionsChanged>())
-            .NotStored(),
+                .OnChanged<&M::OnFunctionsChanged>()),
         cField<&M::m_DefaultHandlers>(
             cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_DefaultHandlers>, &M::GetOwned<&M::m_DefaultHandlers>,
                 &M::GetOwnedCount<&M::m_DefaultHandlers>>(cPropertyKind_SubObject, "Default Handlers", "",
                 kMaxStateList)
                 .Accepts(gcStateDefaultHandler::Type())
-                .ElementLabels<&M::GetDefaultHandlerName>())
-            .NotStored(),
+                .ElementLabels<&M::GetDefaultHandlerName>()),
     });
     return s_fields;
 }
@@ -536,34 +532,19 @@ bool gcStateMachine::ReadStateSlots(cReadBlock& block)
     return true;
 }
 
-void gcStateMachine::Write(cFile& file) const
+bool gcStateMachine::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteStateSlots(block);
-        cFieldDetail::WriteOne(m_Parent, block);
-        cFieldDetail::WriteOne(m_InitialState, block);
-        m_States.Write(block);
-        m_Functions.Write(block);
-        m_DefaultHandlers.Write(block);
-    });
+    SettleFamily();
+    return true;
 }
 
-bool gcStateMachine::Read(cFile& file, cMemPool* pool)
+void gcStateMachine::OnReadFailed() { SettleFamily(); }
+
+void gcStateMachine::SettleFamily()
 {
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        if (block.GetVersion() >= 4 && !ReadStateSlots(block)) {
-            return false;
-        }
-        bool fields = cFieldDetail::ReadOne(m_Parent, block);
-        fields = cFieldDetail::ReadOne(m_InitialState, block) && fields;
-        fields = fields && m_States.Read(block);
-        fields = fields && m_Functions.Read(block);
-        return fields && m_DefaultHandlers.Read(block);
-    });
     if (HasParent(m_Parent.Get())) {
         cLogWarn_("gcStateMachine: [%s] read a parent that derives from it; it has none.", cObject::GetName());
         m_Parent.Empty();
     }
     BuildVTable(true);
-    return read;
 }

@@ -4,10 +4,8 @@
 
 #include "eRuntime/system/eConfigBase.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cSetPlatform.h"
 
@@ -55,11 +53,20 @@ uint32_t BytesPerAudioSecond(unsigned int platform)
     }
 }
 
-// A stored byte budget is half the pool; a damaged one saturates instead of wrapping.
-uint32_t DoubledBudget(uint32_t stored)
+// A byte budget is stored at half the pool; a damaged one read back saturates instead of
+// wrapping.
+void WriteByteBudget(const uint32_t& budget, cWriteBlock& block)
 {
+    block.Write(budget / 2u);
+}
+
+bool ReadByteBudget(uint32_t& budget, cReadBlock& block)
+{
+    uint32_t stored = 0;
+    block.Read(stored);
     const uint64_t doubled = uint64_t {stored} * 2u;
-    return static_cast<uint32_t>(std::min<uint64_t>(doubled, std::numeric_limits<uint32_t>::max()));
+    budget = static_cast<uint32_t>(std::min<uint64_t>(doubled, std::numeric_limits<uint32_t>::max()));
+    return true;
 }
 
 bool NeverEditable(const cBase& /*object*/)
@@ -96,11 +103,6 @@ gcConfig::gcConfig(cBase* owner)
     CalcPresetSizes();
     CalcScaledUpdateTime();
     s_pInstance = this;
-}
-
-gcConfig::gcConfig(const gcConfig& source) : cReflected(source.GetOwner())
-{
-    *this = source;
 }
 
 // A copy destroyed while the configuration lives must not take Get() with it.
@@ -201,63 +203,9 @@ unsigned int gcConfig::GetTotalMemory() const
            GetTotalAudioSeconds() * BytesPerAudioSecond(cGetCurrentPlatform());
 }
 
-template <class Self, class Visit>
-void gcConfig::VisitStoredFields(Self& self, Visit&& visit)
+bool gcConfig::OnRead(unsigned int /*version*/)
 {
-    visit(self.m_nGameMain, true, 1);
-    visit(self.m_nGameVideo, true, 1);
-    visit(self.m_nGameAudio, false, 1);
-    visit(self.m_nLoadingMain, true, 1);
-    visit(self.m_nLoadingVideo, true, 1);
-    visit(self.m_nLoadingAudio, false, 1);
-    visit(self.m_nMapMain, true, 1);
-    visit(self.m_nMapVideo, true, 1);
-    visit(self.m_nMapAudio, false, 1);
-    visit(self.m_nRegion, true, 1);
-    visit(self.m_nDynamicInstances, true, 1);
-    visit(self.m_nMapStateBufferSize, false, 1);
-    visit(self.m_nRegionStateBufferSize, false, 1);
-    visit(self.m_nProfileBufferSize, false, 1);
-    visit(self.m_nFire1, true, 2);
-    visit(self.m_nFire2, true, 4);
-    visit(self.m_nSoundMgr, true, 3);
-    visit(self.m_nParticles, true, 3);
-}
-
-void gcConfig::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        VisitStoredFields(*this, [&](const auto& field, bool isByteBudget, unsigned int /*since*/) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, uint32_t>) {
-                block.Write(isByteBudget ? field / 2u : field);
-            } else {
-                block.Write(field);
-            }
-        });
-    });
-}
-
-// The block is read into a copy, taken only when the whole of it was good. A field the
-// version lacks keeps its value as it is.
-bool gcConfig::Read(cFile& file, cMemPool* pool)
-{
-    gcConfig staged(*this);
-    if (!ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-            const unsigned int version = block.GetVersion();
-            VisitStoredFields(staged, [&](auto& field, bool isByteBudget, unsigned int since) {
-                if (version >= since) {
-                    block.Read(field);
-                    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, uint32_t>) {
-                        field = isByteBudget ? DoubledBudget(field) : field;
-                    }
-                }
-            });
-            return true;
-        })) {
-        return false;
-    }
-    *this = staged;
-    Reset(pool, false);
+    Reset(cMemPool::GetPoolFromPtr(this), false);
     return true;
 }
 
@@ -274,57 +222,73 @@ const cEnum* cGetEnum(gcConfig::gcMapRegionPreset)
 
 namespace {
 
+// A pool's size in the editor, stored at its place in the block.
 template <auto M>
-cPropertyDesc PoolSize(const char* name, const char* description, uint32_t limit)
+cField<M> PoolSize(const char* name, const char* description, uint32_t limit, int storedAt)
 {
-    return cPropertyDesc::Field<M>(cPropertyKind_PoolSize, name, description).Range(0.0, double(limit));
+    return cField<M>(cPropertyKind_PoolSize, name, description)
+        .Shown([&](cPropertyDesc& record) { record.Range(0.0, double(limit)); })
+        .StoredAt(storedAt);
+}
+
+// A byte budget's pool size, stored at half.
+template <auto M>
+cField<M> ByteBudget(const char* name, const char* description, int storedAt)
+{
+    return PoolSize<M>(name, description, kPoolSizeLimit, storedAt)
+        .template WriteBy<&WriteByteBudget>()
+        .template ReadBy<&ReadByteBudget>();
+}
+
+template <auto M>
+cField<M> BufferSize(const char* name, const char* description, uint32_t limit, int storedAt)
+{
+    return cField<M>(cPropertyKind_Int, name, description)
+        .Shown([&](cPropertyDesc& record) { record.Range(0.0, double(limit)); })
+        .StoredAt(storedAt);
 }
 
 template <auto G>
-cPropertyDesc Total(const char* name)
+cProperty Total(const char* name)
 {
-    return cPropertyDesc::Accessors<nullptr, G>(cPropertyKind_PoolSize, name, "")
-        .Range(0.0, double(kPoolSizeLimit))
-        .template ApplicableIf<&NeverEditable>();
+    return cProperty(cPropertyDesc::Accessors<nullptr, G>(cPropertyKind_PoolSize, name, "")
+                         .Range(0.0, double(kPoolSizeLimit))
+                         .template ApplicableIf<&NeverEditable>());
 }
 
 } // namespace
 
-const cPropertyGroup* gcConfig::Properties()
+const cFields& gcConfig::Fields()
 {
-    static const cPropertyTable s_pools("Memory Pools", cBase::Properties(), {
-        PoolSize<&gcConfig::m_nGameMain>("Game Main", "Game Pool Main", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nGameVideo>("Game Video", "Game Pool Video", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nGameAudio>("Game Audio", "Game Pool Audio", kAudioSecondsLimit),
-        PoolSize<&gcConfig::m_nLoadingMain>("Loading/Cinematic Main", "Loading/Cinematic Main", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nLoadingVideo>("Loading/Cinematic Video", "Loading/Cinematic Video", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nLoadingAudio>("Loading/Cinematic Audio", "Loading/Cinematic Audio", kAudioSecondsLimit),
-        PoolSize<&gcConfig::m_nMapMain>("Map Main", "Map Pool Main", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nMapVideo>("Map Video", "Map Pool Video", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nMapAudio>("Map Audio", "Map Pool Audio", kAudioSecondsLimit),
-        PoolSize<&gcConfig::m_nRegion>("Region", "Region Pool", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nDynamicInstances>("Dynamic Instances", "Dynamic Instances Pool", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nFire1>("Fire 1", "Fire 1 Pool", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nFire2>("Fire 2", "Fire 2 Pool", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nSoundMgr>("Sound Mgr", "Sound Manager Pool", kPoolSizeLimit),
-        PoolSize<&gcConfig::m_nParticles>("Particles", "Particles Pool", kPoolSizeLimit),
+    using T = gcConfig;
+    static const cFieldTable<24, 3> s_fields("Memory Pools", cBase::Properties(), {
+        ByteBudget<&T::m_nGameMain>("Game Main", "Game Pool Main", 0),
+        ByteBudget<&T::m_nGameVideo>("Game Video", "Game Pool Video", 1),
+        PoolSize<&T::m_nGameAudio>("Game Audio", "Game Pool Audio", kAudioSecondsLimit, 2),
+        ByteBudget<&T::m_nLoadingMain>("Loading/Cinematic Main", "Loading/Cinematic Main", 3),
+        ByteBudget<&T::m_nLoadingVideo>("Loading/Cinematic Video", "Loading/Cinematic Video", 4),
+        PoolSize<&T::m_nLoadingAudio>("Loading/Cinematic Audio", "Loading/Cinematic Audio", kAudioSecondsLimit, 5),
+        ByteBudget<&T::m_nMapMain>("Map Main", "Map Pool Main", 6),
+        ByteBudget<&T::m_nMapVideo>("Map Video", "Map Pool Video", 7),
+        PoolSize<&T::m_nMapAudio>("Map Audio", "Map Pool Audio", kAudioSecondsLimit, 8),
+        ByteBudget<&T::m_nRegion>("Region", "Region Pool", 9),
+        ByteBudget<&T::m_nDynamicInstances>("Dynamic Instances", "Dynamic Instances Pool", 10),
+        ByteBudget<&T::m_nFire1>("Fire 1", "Fire 1 Pool", 14).Since(2),
+        ByteBudget<&T::m_nFire2>("Fire 2", "Fire 2 Pool", 15).Since(4),
+        ByteBudget<&T::m_nSoundMgr>("Sound Mgr", "Sound Manager Pool", 16).Since(3),
+        ByteBudget<&T::m_nParticles>("Particles", "Particles Pool", 17).Since(3),
+        cGroupStart("Memory Totals"),
+        Total<&T::GetTotalMainMemory>("Main Memory"),
+        Total<&T::GetTotalVideoMemory>("Video Memory"),
+        Total<&T::GetTotalAudioSeconds>("Audio Seconds"),
+        Total<&T::GetTotalMemory>("All"),
+        cGroupStart("Capture Buffers"),
+        BufferSize<&T::m_nMapStateBufferSize>("Map State Buffer Size",
+            "Size in bytes for profile save game variables and map capture buffer.", 32768, 11),
+        BufferSize<&T::m_nRegionStateBufferSize>("Region State BufferSize",
+            "Size in bytes of region state capture buffer.", 0x40000, 12),
+        BufferSize<&T::m_nProfileBufferSize>("Profile Buffer Size", "Size in bytes of profile options buffer.",
+            0x10000, 13),
     });
-    static const cPropertyTable s_totals("Memory Totals", &s_pools, {
-        Total<&gcConfig::GetTotalMainMemory>("Main Memory"),
-        Total<&gcConfig::GetTotalVideoMemory>("Video Memory"),
-        Total<&gcConfig::GetTotalAudioSeconds>("Audio Seconds"),
-        Total<&gcConfig::GetTotalMemory>("All"),
-    });
-    static const cPropertyTable s_buffers("Capture Buffers", &s_totals, {
-        cPropertyDesc::Field<&gcConfig::m_nMapStateBufferSize>(cPropertyKind_Int, "Map State Buffer Size",
-            "Size in bytes for profile save game variables and map capture buffer.")
-            .Range(0.0, 32768.0),
-        cPropertyDesc::Field<&gcConfig::m_nRegionStateBufferSize>(cPropertyKind_Int, "Region State BufferSize",
-            "Size in bytes of region state capture buffer.")
-            .Range(0.0, double(0x40000)),
-        cPropertyDesc::Field<&gcConfig::m_nProfileBufferSize>(cPropertyKind_Int, "Profile Buffer Size",
-            "Size in bytes of profile options buffer.")
-            .Range(0.0, double(0x10000)),
-    });
-    return &s_buffers;
+    return s_fields;
 }

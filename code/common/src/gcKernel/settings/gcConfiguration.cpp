@@ -11,10 +11,8 @@
 #include "eRuntime/system/eConfigXbox.h"
 
 #include "cFoundation/io/cFileSystem.h"
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/platform/cConfigGC.h"
 #include "cFoundation/platform/cConfigPC.h"
 #include "cFoundation/platform/cConfigPS2.h"
@@ -204,40 +202,45 @@ void gcConfiguration::Reset(cMemPool* pool, bool full)
     }
 }
 
-void gcConfiguration::Write(cFile& file) const
+void gcConfiguration::WriteMembers(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_core.Write(block);
-        m_engine.Write(block);
-        m_network.Write(block);
-        m_game.Write(block);
-    });
+    m_core.Write(block);
+    m_engine.Write(block);
+    m_network.Write(block);
+    m_game.Write(block);
+}
+
+bool gcConfiguration::ReadMembers(cReadBlock& block)
+{
+    return m_core.Read(block) && m_engine.Read(block) && m_network.Read(block) && m_game.Read(block);
+}
+
+bool gcConfiguration::OnRead(unsigned int /*version*/)
+{
+    Reset(nullptr, false);
+    return true;
 }
 
 // A read that fails part of the way leaves no member half read: all four start again from
 // their defaults.
-bool gcConfiguration::Read(cFile& file, cMemPool* pool)
+void gcConfiguration::OnReadFailed()
 {
-    const bool read = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        return m_core.Read(block) && m_engine.Read(block) && m_network.Read(block) && m_game.Read(block);
-    });
-    if (!read) {
-        m_core = nullptr;
-        m_engine = nullptr;
-        m_network = nullptr;
-        m_game = nullptr;
-    }
-    Reset(pool, false);
-    return read;
+    m_core = nullptr;
+    m_engine = nullptr;
+    m_network = nullptr;
+    m_game = nullptr;
+    Reset(nullptr, false);
 }
 
-const cPropertyGroup* gcConfiguration::Properties()
+const cFields& gcConfiguration::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::SubObject<&gcConfiguration::m_core>("Core Configuration", ""),
-        cPropertyDesc::SubObject<&gcConfiguration::m_engine>("Engine Configuration", ""),
-        cPropertyDesc::SubObject<&gcConfiguration::m_network>("Network Configuration", ""),
-        cPropertyDesc::SubObject<&gcConfiguration::m_game>("GameCore Configuration", ""),
+    using T = gcConfiguration;
+    static const cFieldTable<5> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::SubObject<&T::m_core>("Core Configuration", "")),
+        cProperty(cPropertyDesc::SubObject<&T::m_engine>("Engine Configuration", "")),
+        cProperty(cPropertyDesc::SubObject<&T::m_network>("Network Configuration", "")),
+        cProperty(cPropertyDesc::SubObject<&T::m_game>("GameCore Configuration", "")),
+        cStoredForm<&T::WriteMembers, &T::ReadMembers>(),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -508,17 +508,17 @@ const cArray<uint8_t>* gcGameSettings::GetSaveBuffer(int buffer) const
     return IsBuffer(buffer) ? &m_captureBuffers[buffer] : nullptr;
 }
 
+// Rows in the order of the reference visit: the sets and tables, then the title's and the
+// description's string tables; the title, the description and the profile list values are
+// shown first, and the profile list values are stored but not visited.
 const cFields& gcGameSettings::Fields()
 {
     using S = gcGameSettings;
-    static const cFieldTable<12> s_fields("General", cBase::Properties(), {
-        cField<&S::m_gameTitle>(gcPropertyKind_TableString, "Game Title", "Game title for use by save games")
-            .StoredAt(10)
-            .Since(6),
-        cField<&S::m_gameDescription>(gcPropertyKind_TableString, "Game Description",
-            "Game description for use by save games")
-            .StoredAt(11)
-            .Since(6),
+    static const cFieldTable<15> s_fields("General", cBase::Properties(), {
+        cProperty(cPropertyDesc::Field<&S::m_gameTitle>(gcPropertyKind_TableString, "Game Title",
+            "Game title for use by save games")),
+        cProperty(cPropertyDesc::Field<&S::m_gameDescription>(gcPropertyKind_TableString, "Game Description",
+            "Game description for use by save games")),
         cField<&S::m_nNumProfiles>(cPropertyDesc::Accessors<&S::SetNumProfiles, &S::GetNumProfiles>(cPropertyKind_Int,
             "Number of Active Profiles", "Number of in-memory profiles")
                                         .Range(0, kMaxCount)
@@ -534,9 +534,9 @@ const cFields& gcGameSettings::Fields()
                                            .Range(0, kMaxCount))
             .StoredAt(2)
             .Since(8),
-        cField<&S::m_profileListValues>(cPropertyDesc::List<&S::m_profileListValues>(gcPropertyKind_EnumerationEntry,
-            "Profile List Values", "Game Settings that are accessible when listing profiles", kNumProfileListValues))
-            .StoredAt(9),
+        cProperty(cPropertyDesc::List<&S::m_profileListValues>(gcPropertyKind_EnumerationEntry, "Profile List Values",
+            "Game Settings that are accessible when listing profiles", kNumProfileListValues)),
+        cStoredForm<&S::WriteProfileListValues, &S::ReadProfileListValues>().StoredAt(9),
         cField<&S::m_optionVariables>(OwnedSets<&S::m_optionVariables>("Option Variables",
             "Variables saved with profile options file."))
             .StoredAt(3),
@@ -559,8 +559,20 @@ const cFields& gcGameSettings::Fields()
             "Save Game Tables", "", kMaxSets))
             .StoredAt(8)
             .Since(7),
+        cField<&S::m_gameTitle>().StoredAt(10).Since(6),
+        cField<&S::m_gameDescription>().StoredAt(11).Since(6),
     });
     return s_fields;
+}
+
+void gcGameSettings::WriteProfileListValues(cWriteBlock& block) const
+{
+    cFieldDetail::WriteOne(m_profileListValues, block);
+}
+
+bool gcGameSettings::ReadProfileListValues(cReadBlock& block)
+{
+    return cFieldDetail::ReadOne(m_profileListValues, block);
 }
 
 template <auto M>
@@ -571,31 +583,6 @@ cPropertyDesc gcGameSettings::OwnedSets(const char* name, const char* descriptio
     return cPropertyDesc::ListAccessors<&S::SetOwned<M>, &S::GetOwned<M>, &S::GetOwnedCount<M>>(cPropertyKind_SubObject,
         name, description, kMaxSets)
         .Accepts(Set::Type());
-}
-
-void gcGameSettings::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-    unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    const cVisit visiting {mask, visit, context, flags};
-    const auto visitSets = [&](cBaseArray& sets) {
-        for (int i = 0; i < sets.GetSize(); ++i) {
-            visiting.Referenced(sets.Get(i), this);
-        }
-    };
-    const auto visitTables = [&](const cArray<cHandleT<gcTableTemplate>>& tables) {
-        for (int i = 0; i < tables.GetSize(); ++i) {
-            visiting.Referenced(tables[i].Get(), this);
-        }
-    };
-    visitSets(m_optionVariables);
-    visitSets(m_optionStrings);
-    visitTables(m_optionTables);
-    visitSets(m_saveGameVariables);
-    visitSets(m_saveGameStrings);
-    visitTables(m_saveGameTables);
-    visiting.Referenced(m_gameTitle.Get(), this);
-    visiting.Referenced(m_gameDescription.Get(), this);
 }
 
 bool gcGameSettings::OnRead(unsigned int version)

@@ -1,9 +1,7 @@
 #include "gcKernel/settings/gcLightingConfig.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcLightingConfig, cBase>;
@@ -27,60 +25,42 @@ gcLightingConfig::gcLightingConfig(cBase* owner)
 {
 }
 
-void gcLightingConfig::Write(cFile& file) const
+void gcLightingConfig::WriteLeadingFields(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nBounces);
-        block.Write(m_fExposure);
-        block.Write(static_cast<int>(m_quality));
-        block.Write(m_fLightGridSampleDensity);
-        block.Write(m_nMaxLightGridSamples);
-        block.Write(m_fReserved);
-        m_ambient.Write(block);
-    });
+    block.Write(m_nBounces);
+    block.Write(m_fExposure);
+    block.Write(static_cast<int>(m_quality));
 }
 
-// The block is read into a copy, taken only when the whole of it was good.
-bool gcLightingConfig::Read(cFile& file, cMemPool* pool)
+bool gcLightingConfig::ReadLeadingFields(cReadBlock& block)
 {
-    gcLightingConfig staged(GetOwner());
-    staged = *this;
-    if (!ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) { return staged.ReadFields(block); })) {
-        return false;
-    }
-    *this = staged;
-    return true;
-}
-
-bool gcLightingConfig::ReadFields(cReadBlock& block)
-{
-    const unsigned int version = block.GetVersion();
-    block.Read(m_nBounces);
-    block.Read(m_fExposure);
-    if (version < 3) {
+    int32_t bounces = 0;
+    float exposure = 0.0f;
+    block.Read(bounces);
+    block.Read(exposure);
+    gcLightConfigQuality quality = m_quality;
+    if (block.GetVersion() < 3) {
         float dropped = 0.0f;
         block.Read(dropped);
     } else {
-        int quality = 0;
-        block.Read(quality);
-        if (quality < 0 || quality >= kNumQualities) {
-            cLogWarn_("gcLightingConfig: lighting quality %d is not in the table.", quality);
+        int stored = 0;
+        block.Read(stored);
+        if (stored < 0 || stored >= kNumQualities) {
+            cLogWarn_("gcLightingConfig: lighting quality %d is not in the table.", stored);
             return false;
         }
-        m_quality = static_cast<gcLightConfigQuality>(quality);
+        quality = static_cast<gcLightConfigQuality>(stored);
     }
-    if (version >= 2) {
-        block.Read(m_fLightGridSampleDensity);
-        if (version == 4) {
-            m_fLightGridSampleDensity = kVersion4SampleDensity;
-        }
-    }
-    if (version >= 5) {
-        block.Read(m_nMaxLightGridSamples);
-    }
-    block.Read(m_fReserved);
-    if (version >= 4) {
-        m_ambient.Read(block);
+    m_nBounces = bounces;
+    m_fExposure = exposure;
+    m_quality = quality;
+    return true;
+}
+
+bool gcLightingConfig::OnRead(unsigned int version)
+{
+    if (version == 4) {
+        m_fLightGridSampleDensity = kVersion4SampleDensity;
     }
     m_fReserved = kReservedValue;
     return true;
@@ -98,24 +78,30 @@ const cEnum* cGetEnum(gcLightingConfig::gcLightConfigQuality)
     return &s_table;
 }
 
-const cPropertyGroup* gcLightingConfig::Properties()
+const cFields& gcLightingConfig::Fields()
 {
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&gcLightingConfig::m_nBounces>(cPropertyKind_Int, "Bounces",
-            "Number of light bounces to simulate")
-            .Range(0.0, 32.0),
-        cPropertyDesc::Field<&gcLightingConfig::m_fExposure>(cPropertyKind_Float, "Exposure",
-            "Higher Exposure results in a brighter result")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Field<&gcLightingConfig::m_quality>(cPropertyKind_Enum, "Lighting Quality", "Lighting Quality"),
-        cPropertyDesc::Field<&gcLightingConfig::m_fLightGridSampleDensity>(cPropertyKind_Float,
-            "Light Grid Sample Density", "Sample Density to use while computing light grid")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Field<&gcLightingConfig::m_nMaxLightGridSamples>(cPropertyKind_Int, "Max Light grid samples",
+    using T = gcLightingConfig;
+    static const cFieldTable<8> s_fields("General", cBase::Properties(), {
+        cStoredForm<&T::WriteLeadingFields, &T::ReadLeadingFields>(),
+        cField<&T::m_nBounces>(cPropertyKind_Int, "Bounces", "Number of light bounces to simulate")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 32.0); })
+            .NotStored(),
+        cField<&T::m_fExposure>(cPropertyKind_Float, "Exposure", "Higher Exposure results in a brighter result")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .NotStored(),
+        cField<&T::m_quality>(cPropertyKind_Enum, "Lighting Quality", "Lighting Quality").NotStored(),
+        cField<&T::m_fLightGridSampleDensity>(cPropertyKind_Float, "Light Grid Sample Density",
+            "Sample Density to use while computing light grid")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 100.0, 2); })
+            .Since(2),
+        cField<&T::m_nMaxLightGridSamples>(cPropertyKind_Int, "Max Light grid samples",
             "Maximum number of samples to use per zone")
-            .Range(100.0, 25000.0),
-        cPropertyDesc::Field<&gcLightingConfig::m_ambient>(cPropertyKind_Color, "Ambient Amount", "Ambient color")
-            .ColorSwitch(1),
+            .Shown([](cPropertyDesc& record) { record.Range(100.0, 25000.0); })
+            .Since(5),
+        cField<&T::m_fReserved>(),
+        cField<&T::m_ambient>(cPropertyKind_Color, "Ambient Amount", "Ambient color")
+            .Shown([](cPropertyDesc& record) { record.ColorSwitch(1); })
+            .Since(4),
     });
-    return &s_general;
+    return s_fields;
 }

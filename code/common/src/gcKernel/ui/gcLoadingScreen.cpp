@@ -33,11 +33,9 @@
 #include "eRuntime/sound/eSoundData.h"
 #include "eRuntime/sound/eSoundDataGroup.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcLoadingScreen, cFactory>;
 
@@ -120,44 +118,28 @@ gcUIDialog* gcLoadingScreen::GetMainDialog() const
     return m_mainDialog.Get();
 }
 
-const cPropertyGroup* gcLoadingScreen::Properties()
+void gcLoadingScreen::WriteGroupList(cWriteBlock& block) const { WriteGroups(block); }
+
+bool gcLoadingScreen::ReadGroupList(cReadBlock& block) { return ReadGroups(block, cMemPool::GetPoolFromPtr(this)); }
+
+const cFields& gcLoadingScreen::Fields()
 {
-    static const cPropertyTable s_general("General", cFactory::Properties(), {
-        cPropertyDesc::Field<&gcLoadingScreen::m_mainDialog>(cPropertyKind_FirstReference, "Main Dialog",
-            "Dialog shown when the loading screen is used")
-            .Accepts(gcUIDialog::Type()),
-        cPropertyDesc::Accessors<nullptr, &gcLoadingScreen::GetGroup>(cPropertyKind_SubObject, "Groups", "")
+    static const cFieldTable<3> s_fields("General", cFactory::Properties(), {
+        cStoredForm<&gcLoadingScreen::WriteGroupList, &gcLoadingScreen::ReadGroupList>().Since(kGroupsVersion),
+        cField<&gcLoadingScreen::m_mainDialog>(cPropertyDesc::Field<&gcLoadingScreen::m_mainDialog>(
+            cPropertyKind_FirstReference, "Main Dialog", "Dialog shown when the loading screen is used")
+            .Accepts(gcUIDialog::Type())),
+        cProperty(cPropertyDesc::Accessors<nullptr, &gcLoadingScreen::GetGroup>(cPropertyKind_SubObject, "Groups", "")
             .Enum(cGetEnum(gcGroups()))
-            .Accepts(cGroup::Type()),
+            .Accepts(cGroup::Type())),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void gcLoadingScreen::Write(cFile& file) const
+void gcLoadingScreen::OnReadFailed()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteGroups(block);
-        m_mainDialog.Write(block);
-    });
-}
-
-bool gcLoadingScreen::Read(cFile& file, cMemPool* pool)
-{
-    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        return (block.GetVersion() < 2 || ReadGroups(block, pool)) && m_mainDialog.ReadHeldBy(block, this);
-    });
-    if (!read) {
-        EmptyGroups();
-        m_mainDialog.Empty();
-    }
-    return read;
-}
-
-void gcLoadingScreen::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                      unsigned int flags)
-{
-    cFactory::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_mainDialog.Get(), mask, this, visit, context, flags);
+    EmptyGroups();
+    m_mainDialog.Empty();
 }
 
 const cEnum* cGetEnum(gcLoadingScreen::gcGroups)

@@ -3,12 +3,8 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/view/eRect.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include "mAlgebra/mOCS.h"
@@ -63,26 +59,45 @@ gcUIControl& gcUIControl::operator=(const gcUIControl& source)
     return *this;
 }
 
-const cPropertyGroup* gcUIControl::Properties()
+namespace {
+
+// Each sprite as far as it resolves: one that is not there leaves its slot empty.
+bool ReadSprites(cHandleT<eSprite> (&sprites)[gcUIControl::kNumSprites], cReadBlock& block)
 {
-    static const cPropertyTable s_general("General", gcUIWidget::Properties(), {
-        cPropertyDesc::Accessors<&gcUIControl::SetControlFlag, &gcUIControl::GetControlFlag>(cPropertyKind_Bool,
-            "Control Flags", "")
-            .Enum(cGetEnum(kTileTextures)),
-    });
-    static const cPropertyTable s_sprites("Sprites", &s_general, {
-        cPropertyDesc::Accessors<&gcUIWidget::SetOpacity, &gcUIWidget::GetOpacity>(cPropertyKind_Float, "Opacity", "")
-            .Range(0.0, 1.0, 2),
-        cPropertyDesc::Field<&gcUIControl::m_size>(cPropertyKind_Vec2, "Size", "")
+    for (cHandleT<eSprite>& sprite : sprites) {
+        cReadLooseHandle(sprite, block);
+    }
+    return true;
+}
+
+} // namespace
+
+const cFields& gcUIControl::Fields()
+{
+    using C = gcUIControl;
+    static const cFieldTable<8, 2> s_fields("General", gcUIWidget::Properties(), {
+        cField<&C::m_nControlFlags>(cPropertyDesc::Accessors<&C::SetControlFlag, &C::GetControlFlag>(
+            cPropertyKind_Bool, "Control Flags", "")
+            .Enum(cGetEnum(kTileTextures))).StoredAt(0),
+        cGroupStart("Sprites"),
+        cProperty(cPropertyDesc::Accessors<&gcUIWidget::SetOpacity, &gcUIWidget::GetOpacity>(cPropertyKind_Float,
+            "Opacity", "")
+            .Range(0.0, 1.0, 2)),
+        cProperty(cPropertyDesc::Field<&C::m_size>(cPropertyKind_Vec2, "Size", "")
             .Range(0.0, 2048.0)
-            .ApplicableIf<&gcUIControl::EditsOwnSize>()
-            .OnChanged<&gcUIWidget::SetSizeDirty>(),
-        cPropertyDesc::Array<&gcUIControl::m_sprites>(cPropertyKind_FirstReference, "Control Sprites", "")
+            .ApplicableIf<&C::EditsOwnSize>()
+            .OnChanged<&gcUIWidget::SetSizeDirty>()),
+        cField<&C::m_sprites>(cPropertyDesc::Array<&C::m_sprites>(cPropertyKind_FirstReference, "Control Sprites", "")
             .Accepts(eSprite::Type())
             .Enum(cGetEnum(kEnabledSprite))
-            .OnChanged<&gcUIWidget::SetSizeDirty>(),
+            .OnChanged<&gcUIWidget::SetSizeDirty>())
+            .ReadBy<&ReadSprites>()
+            .StoredAt(4),
+        cStoredForm<&C::WriteOpacity, &C::ReadOpacity>().StoredAt(1),
+        cStoredForm<&C::WriteSize, &C::ReadSize>().StoredAt(2),
+        cStoredForm<&C::WriteSpriteCount, &C::ReadSpriteCount>().StoredAt(3),
     });
-    return &s_sprites;
+    return s_fields;
 }
 
 void gcUIControl::SetControlFlag(int mask, bool on)
@@ -246,58 +261,52 @@ void gcUIControl::Draw(const eCamera& camera, const eRect& rect, const eRect& /*
     OnDraw(camera, contentPosition, contentSize, alpha, ownScale, turned, flags);
 }
 
-void gcUIControl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                  unsigned int flags)
+void gcUIControl::WriteOpacity(cWriteBlock& block) const { block.Write(GetOpacityByte()); }
+
+bool gcUIControl::ReadOpacity(cReadBlock& block)
 {
-    gcUIWidget::VisitReferences(mask, referrer, visit, context, flags);
-    for (const cHandleT<eSprite>& sprite : m_sprites) {
-        cObject::VisitReferenced(sprite.cHandle::Get(), mask, this, visit, context, flags);
+    uint8_t opacity = 255;
+    block.Read(opacity);
+    SetOpacityByte(opacity);
+    return true;
+}
+
+void gcUIControl::WriteSize(cWriteBlock& block) const
+{
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.x, m_authoredSize.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.y, m_authoredSize.y));
+}
+
+bool gcUIControl::ReadSize(cReadBlock& block)
+{
+    block.Read(m_authoredSize.x);
+    block.Read(m_authoredSize.y);
+    return true;
+}
+
+void gcUIControl::WriteSpriteCount(cWriteBlock& block) const { block.Write(int32_t {kNumSprites}); }
+
+bool gcUIControl::ReadSpriteCount(cReadBlock& block)
+{
+    int32_t count = 0;
+    block.Read(count);
+    if (count != kNumSprites) {
+        cLogError_("gcUIControl: [%s] has %d sprites, not %d.", GetName(), count, kNumSprites);
+        return false;
     }
+    return true;
 }
 
-void gcUIControl::Write(cFile& file) const
+bool gcUIControl::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nControlFlags);
-        block.Write(GetOpacityByte());
-        // In 720-line pixels, so that a control written on another screen reads back the
-        // size it shows.
-        const float factor = eVideoPlatform::GetResolutionMultiplier();
-        const mVec2 stored = factor > 0.0f ? mVec2(m_size.x / factor, m_size.y / factor) : m_size;
-        block.Write(stored.x);
-        block.Write(stored.y);
-        block.Write(int32_t {kNumSprites});
-        for (const cHandleT<eSprite>& sprite : m_sprites) {
-            sprite.Write(block);
-        }
-    });
+    ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+    return true;
 }
 
-bool gcUIControl::Read(cFile& file, cMemPool* pool)
+void gcUIControl::OnReadFailed()
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t flags = 0;
-        uint8_t opacity = 255;
-        mVec2 authored;
-        int32_t count = 0;
-        block.Read(flags);
-        block.Read(opacity);
-        block.Read(authored.x);
-        block.Read(authored.y);
-        block.Read(count);
-        if (count != kNumSprites) {
-            cLogError_("gcUIControl: [%s] has %d sprites, not %d.", GetName(), count, kNumSprites);
-            return false;
-        }
-        cHandleT<eSprite> sprites[kNumSprites];
-        for (cHandleT<eSprite>& sprite : sprites) {
-            sprite.ReadHeldBy(block, this); // a sprite that is not there leaves its slot empty
-        }
-        m_nControlFlags = flags;
-        SetOpacityByte(opacity);
-        std::copy(std::begin(sprites), std::end(sprites), m_sprites);
-        m_authoredSize = authored;
-        ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
-        return true;
-    });
+    m_nControlFlags = kDefaultControlFlags;
+    SetOpacityByte(255);
+    std::fill(std::begin(m_sprites), std::end(m_sprites), cHandleT<eSprite>());
+    m_authoredSize = m_size;
 }

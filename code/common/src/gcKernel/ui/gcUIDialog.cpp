@@ -7,12 +7,9 @@
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/render/material/eMaterial.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
@@ -138,55 +135,127 @@ gcUIDialog& gcUIDialog::operator=(const gcUIDialog& source)
     return *this;
 }
 
-const cPropertyGroup* gcUIDialog::Properties()
+namespace {
+
+// The root group, which stands in no slot of the table and is shown by OnShown.
+bool ReadRootGroup(gcUIWidgetGroup& root, cReadBlock& block)
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<&gcUIDialog::SetFlag, &gcUIDialog::GetFlag>(cPropertyKind_Bool, "Flags", "")
-            .Enum(cGetEnum(kSpawnable)),
-        cPropertyDesc::Field<&gcUIDialog::m_nMaxSpawned>(cPropertyKind_Int, "Max Spawned", "").Range(0.0, 64.0),
-        cPropertyDesc::ListAccessors<&gcUIDialog::SetMessageHandler, &gcUIDialog::GetMessageHandler,
-            &gcUIDialog::GetNumMessageHandlers>(cPropertyKind_SubObject, "Message Handlers", "", kMaxHandlers)
-            .Accepts(gcMessageHandler::Type()),
-    });
-    static const cPropertyTable s_layout("Layout & Sprites", &s_general, {
-        cPropertyDesc::Field<&gcUIDialog::m_origin>(cPropertyKind_Enum, "Origin",
-            "Location around safe-frame to anchor dialog"),
-        cPropertyDesc::Field<&gcUIDialog::m_offset>(cPropertyKind_Vec2, "Offset", "Offset from dialog placement")
-            .Range(-2048.0, 2048.0),
-        cPropertyDesc::Field<&gcUIDialog::m_size>(cPropertyKind_Vec2, "Size", "Size of dialog").Range(0.0, 2048.0),
-        cPropertyDesc::List<&gcUIDialog::m_sprites>(cPropertyKind_FirstReference, "Sprites",
+    if (!root.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&root))) {
+        return false;
+    }
+    root.SetHandle(cSubHandleT<gcUIWidget>());
+    root.SetWidgetFlag(gcUIWidget::kInitiallyVisible, false);
+    return true;
+}
+
+// One byte; a kind past the table is none.
+void WriteTransition(const gcUIDialog::gcTransition& transition, cWriteBlock& block)
+{
+    block.Write(static_cast<uint8_t>(transition));
+}
+
+bool ReadTransition(gcUIDialog::gcTransition& transition, cReadBlock& block)
+{
+    uint8_t stored = gcUIDialog::kNoTransition;
+    block.Read(stored);
+    transition = stored <= gcUIDialog::kOffset ? static_cast<gcUIDialog::gcTransition>(stored)
+                                               : gcUIDialog::kNoTransition;
+    return true;
+}
+
+// In a block of its own, stepped over whole when read.
+void WriteTransitionTime(const cBasePtrT<gcExpression>& time, cWriteBlock& block)
+{
+    cWriteBlock nested(block.GetFile(), gcUIDialog::kTransitionVersion);
+    time.Write(nested);
+}
+
+bool ReadTransitionTime(cBasePtrT<gcExpression>& time, cReadBlock& block)
+{
+    cReadBlock nested(block.GetFile(), gcUIDialog::kTransitionVersion, false);
+    const bool read = cAcceptBlockVersion(nested, gcUIDialog::kTypeInfo.name, gcUIDialog::kTransitionVersion,
+                                          gcUIDialog::kTransitionVersion) &&
+                      time.Read(nested);
+    nested.Skip(); // leaving the block then lands after it
+    return read;
+}
+
+} // namespace
+
+const cFields& gcUIDialog::Fields()
+{
+    using D = gcUIDialog;
+    static const cFieldTable<40, 4> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&D::SetFlag, &D::GetFlag>(cPropertyKind_Bool, "Flags", "")
+            .Enum(cGetEnum(kSpawnable))),
+        cProperty(cPropertyDesc::Field<&D::m_nMaxSpawned>(cPropertyKind_Int, "Max Spawned", "").Range(0.0, 64.0)),
+        cProperty(cPropertyDesc::ListAccessors<&D::SetMessageHandler, &D::GetMessageHandler,
+            &D::GetNumMessageHandlers>(cPropertyKind_SubObject, "Message Handlers", "", kMaxHandlers)
+            .Accepts(gcMessageHandler::Type())),
+        cGroupStart("Layout & Sprites"),
+        cProperty(cPropertyDesc::Field<&D::m_origin>(cPropertyKind_Enum, "Origin",
+            "Location around safe-frame to anchor dialog")),
+        cProperty(cPropertyDesc::Field<&D::m_offset>(cPropertyKind_Vec2, "Offset", "Offset from dialog placement")
+            .Range(-2048.0, 2048.0)),
+        cProperty(cPropertyDesc::Field<&D::m_size>(cPropertyKind_Vec2, "Size", "Size of dialog").Range(0.0, 2048.0)),
+        cProperty(cPropertyDesc::List<&D::m_sprites>(cPropertyKind_FirstReference, "Sprites",
             "Sprites for the current layout", kMaxLayout * kMaxLayout)
             .Accepts(eSprite::Type())
-            .ApplicableIf<&gcUIDialog::ShouldDrawBackground>(),
-        cPropertyDesc::List<&gcUIDialog::m_frameSprites>(cPropertyKind_FirstReference, "3x3 Resizing Sprites",
+            .ApplicableIf<&D::ShouldDrawBackground>()),
+        cProperty(cPropertyDesc::List<&D::m_frameSprites>(cPropertyKind_FirstReference, "3x3 Resizing Sprites",
             "Sprites for the 3x3 resizable layout", kNumFrameSprites)
             .Accepts(eSprite::Type())
-            .ApplicableIf<&gcUIDialog::IsResizable3x3>(),
-        cPropertyDesc::Accessors<&gcUIDialog::SetControlResizablesEnabled, &gcUIDialog::GetControlResizablesEnabled>(
+            .ApplicableIf<&D::IsResizable3x3>()),
+        cProperty(cPropertyDesc::Accessors<&D::SetControlResizablesEnabled, &D::GetControlResizablesEnabled>(
             cPropertyKind_Bool, "3x3 Resizing Sprites Controls Enabled",
-            "Enables sprites for the 3x3 resizable layout for use by controls"),
-        cPropertyDesc::List<&gcUIDialog::m_controlFrameSprites>(cPropertyKind_FirstReference,
+            "Enables sprites for the 3x3 resizable layout for use by controls")),
+        cProperty(cPropertyDesc::List<&D::m_controlFrameSprites>(cPropertyKind_FirstReference,
             "3x3 Resizing Sprites Controls", "Sprites for the 3x3 resizable layout for use by controls",
             kNumFrameSprites)
-            .Accepts(eSprite::Type()),
-    });
-    static const cPropertyTable s_backdrop("Backdrop", &s_layout, {
-        cPropertyDesc::Field<&gcUIDialog::m_backdropMaterial>(cPropertyKind_Material, "Material", "Backdrop Material")
+            .Accepts(eSprite::Type())),
+        cGroupStart("Backdrop"),
+        cProperty(cPropertyDesc::Field<&D::m_backdropMaterial>(cPropertyKind_Material, "Material", "Backdrop Material")
             .Accepts(eSpriteMtl::Type())
-            .ApplicableIf<&gcUIDialog::IsBackdropEnabled>(),
-        cPropertyDesc::Field<&gcUIDialog::m_fBackdropOpacity>(cPropertyKind_Float, "Opacity", "Backdrop Opacity")
-            .Range(0.0, 1.0),
-    });
-    static const cPropertyTable s_transition("Transition", &s_backdrop, {
-        cPropertyDesc::SubObject<&gcUIDialog::m_transitionTime>("Transition Time", "Time to transition")
-            .ApplicableIf<&gcUIDialog::HasTransition>(),
-        cPropertyDesc::Field<&gcUIDialog::m_startOffset>(cPropertyKind_Vec2, "Start Offset", "").Range(-2048.0, 2048.0),
-        cPropertyDesc::Field<&gcUIDialog::m_endOffset>(cPropertyKind_Vec2, "End Offset", "").Range(-2048.0, 2048.0),
-        cPropertyDesc::Field<&gcUIDialog::m_fadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
+            .ApplicableIf<&D::IsBackdropEnabled>()),
+        cProperty(cPropertyDesc::Field<&D::m_fBackdropOpacity>(cPropertyKind_Float, "Opacity", "Backdrop Opacity")
+            .Range(0.0, 1.0)),
+        cGroupStart("Transition"),
+        cProperty(cPropertyDesc::SubObject<&D::m_transitionTime>("Transition Time", "Time to transition")
+            .ApplicableIf<&D::HasTransition>()),
+        cProperty(cPropertyDesc::Field<&D::m_startOffset>(cPropertyKind_Vec2, "Start Offset", "").Range(-2048.0, 2048.0)),
+        cProperty(cPropertyDesc::Field<&D::m_endOffset>(cPropertyKind_Vec2, "End Offset", "").Range(-2048.0, 2048.0)),
+        cProperty(cPropertyDesc::Field<&D::m_fadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
             .Accepts(eSpriteMtl::Type())
-            .ApplicableIf<&gcUIDialog::HasFadeTransition>(),
+            .ApplicableIf<&D::HasFadeTransition>()),
+
+        // The stored fields, shown above: first those the visit takes, in its order, then
+        // the others; each at its place in the block.
+        cField<&D::m_sprites>().NotStored(), // stored with the grid
+        cField<&D::m_frameSprites>().NotStored(), // stored while "3x3 Resizable"
+        cField<&D::m_controlFrameSprites>().StoredAt(7),
+        cField<&D::m_handlers>().StoredAt(12),
+        cField<&D::m_root>().ReadBy<&ReadRootGroup>().StoredAt(4),
+        cField<&D::m_backdropMaterial>().ReadBy<&cReadLooseHandle<cHandleT<eSpriteMtl>>>().StoredAt(10),
+        cField<&D::m_transitionTime>().WriteBy<&WriteTransitionTime>().ReadBy<&ReadTransitionTime>()
+            .Since(kTransitionFieldsVersion).StoredAt(14),
+        cField<&D::m_fadeMaterial>().ReadBy<&cReadLooseHandle<cHandleT<eSpriteMtl>>>()
+            .Since(kFadeMaterialVersion).StoredAt(17),
+        cField<&D::m_nFlags>().StoredAt(0),
+        cField<&D::m_nMaxSpawned>().Since(kMaxSpawnedVersion).StoredAt(1),
+        cStoredForm<&D::WriteControlCount, &D::ReadControlCount>().StoredAt(2),
+        cField<&D::m_initiallyFocused>().StoredAt(3),
+        cStoredForm<&D::WriteLayout, &D::ReadLayout>().StoredAt(5),
+        cStoredForm<&D::WriteFrameSprites, &D::ReadFrameSprites>().StoredAt(6),
+        cField<&D::m_origin>().StoredAt(8),
+        cStoredForm<&D::WritePlacement, &D::ReadPlacement>().StoredAt(9),
+        cField<&D::m_fBackdropOpacity>().StoredAt(11),
+        cField<&D::m_transition>().WriteBy<&WriteTransition>().ReadBy<&ReadTransition>()
+            .Since(kTransitionFieldsVersion).StoredAt(13),
+        cField<&D::m_startOffset>().Since(kTransitionFieldsVersion).StoredAt(15),
+        cField<&D::m_endOffset>().Since(kTransitionFieldsVersion).StoredAt(16),
+        cField<&D::m_nSpawnSize>().StoredAt(18),
     });
-    return &s_transition;
+    return s_fields;
 }
 
 void gcUIDialog::SetFlag(int mask, bool on)
@@ -412,150 +481,79 @@ void gcUIDialog::GetEventParams(gcEventParams* out) const
     out->participants[1] = m_participants[1].Get();
 }
 
-void gcUIDialog::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nFlags);
-        block.Write(m_nMaxSpawned);
-        block.Write(static_cast<int32_t>(m_controls.GetSize()));
-        block.Write(m_initiallyFocused.GetValue());
-        m_root.Write(file);
-        block.Write(m_nLayoutRows);
-        block.Write(m_nLayoutCols);
-        m_sprites.Write(block);
-        if (IsResizable3x3()) {
-            m_frameSprites.Write(block);
-        }
-        m_controlFrameSprites.Write(block);
-        block.Write(static_cast<int32_t>(m_origin));
-        block.Write(m_offset.x);
-        block.Write(m_offset.y);
-        block.Write(m_size.x);
-        block.Write(m_size.y);
-        m_backdropMaterial.Write(block);
-        block.Write(m_fBackdropOpacity);
-        m_handlers.Write(block);
-        block.Write(static_cast<uint8_t>(m_transition));
-        {
-            cWriteBlock time(file, kTransitionVersion);
-            m_transitionTime.Write(time);
-        }
-        block.Write(m_startOffset.x);
-        block.Write(m_startOffset.y);
-        block.Write(m_endOffset.x);
-        block.Write(m_endOffset.y);
-        m_fadeMaterial.Write(block);
-        block.Write(m_nSpawnSize);
-    });
-}
+void gcUIDialog::WriteControlCount(cWriteBlock& block) const { block.Write(static_cast<int32_t>(m_controls.GetSize())); }
 
-bool gcUIDialog::Read(cFile& file, cMemPool* pool)
+bool gcUIDialog::ReadControlCount(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        DeleteControls();
-        const unsigned int version = block.GetVersion();
-        int32_t maxSpawned = 1;
-        int32_t controls = 0;
-        uint32_t initiallyFocused = 0;
-        block.Read(m_nFlags);
-        if (version >= kMaxSpawnedVersion) {
-            block.Read(maxSpawned);
-        }
-        m_nMaxSpawned = maxSpawned;
-        block.Read(controls);
-        block.Read(initiallyFocused);
-        // Each control is stored in the root group, a type id at least.
-        if (controls < 0 || controls > kMaxControls || static_cast<unsigned int>(controls) > block.GetBytesLeft() / 4u) {
-            cLogError_("gcUIDialog: [%s] has %d controls.", GetName(), controls);
-            return false;
-        }
-        if (!SetNumControls(controls)) {
-            return false;
-        }
-        if (!m_root.Read(file, pool)) {
-            SetNumControls(0); // the group kept none of what it read
-            return false;
-        }
-        m_initiallyFocused = cSubHandleT<gcUIWidget>(initiallyFocused);
-        m_root.SetHandle(cSubHandleT<gcUIWidget>());
-        m_root.SetWidgetFlag(gcUIWidget::kInitiallyVisible, false);
-
-        block.Read(m_nLayoutRows);
-        block.Read(m_nLayoutCols);
-        if (m_nLayoutRows > kMaxLayout || m_nLayoutCols > kMaxLayout) {
-            cLogError_("gcUIDialog: [%s] has a %d x %d background.", GetName(), m_nLayoutRows, m_nLayoutCols);
-            return false;
-        }
-        if (!m_sprites.Read(block) || m_sprites.GetSize() != m_nLayoutRows * m_nLayoutCols) {
-            cLogError_("gcUIDialog: [%s] has no sprites for its %d x %d background.", GetName(), m_nLayoutRows,
-                       m_nLayoutCols);
-            return false;
-        }
-        if (IsResizable3x3() && !m_frameSprites.Read(block)) {
-            return false;
-        }
-        if (!m_controlFrameSprites.Read(block)) {
-            return false;
-        }
-        int32_t origin = eSprite::kMidCenter;
-        block.Read(origin);
-        m_origin = static_cast<eSprite::eOrigin>(origin);
-        block.Read(m_authoredOffset.x);
-        block.Read(m_authoredOffset.y);
-        block.Read(m_authoredSize.x);
-        block.Read(m_authoredSize.y);
-        if (!m_backdropMaterial.Read(block)) {
-            m_backdropMaterial = cHandleT<eSpriteMtl>();
-        }
-        block.Read(m_fBackdropOpacity);
-        if (!m_handlers.Read(block)) {
-            return false;
-        }
-        if (version >= kTransitionFieldsVersion) {
-            uint8_t transition = kNoTransition;
-            block.Read(transition);
-            m_transition = transition <= kOffset ? static_cast<gcTransition>(transition) : kNoTransition;
-            if (!ReadTransitionTime(file)) {
-                return false;
-            }
-            block.Read(m_startOffset.x);
-            block.Read(m_startOffset.y);
-            block.Read(m_endOffset.x);
-            block.Read(m_endOffset.y);
-        }
-        if (version >= kFadeMaterialVersion && !m_fadeMaterial.Read(block)) {
-            m_fadeMaterial = cHandleT<eSpriteMtl>();
-        }
-        block.Read(m_nSpawnSize);
-        ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
-        CalcInstanceSize(); // what the file says is not what this build's copies need
-        return true;
-    });
-}
-
-bool gcUIDialog::ReadTransitionTime(cFile& file)
-{
-    cReadBlock time(file, kTransitionVersion, false);
-    const bool read = cAcceptBlockVersion(time, kTypeInfo.name, kTransitionVersion, kTransitionVersion) &&
-                      m_transitionTime.Read(time);
-    time.Skip(); // leaving the block then lands after it
-    return read;
-}
-
-void gcUIDialog::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                 unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (const cArray<cHandleT<eSprite>>* sprites : {&m_sprites, &m_frameSprites, &m_controlFrameSprites}) {
-        for (int i = 0; i < sprites->GetSize(); ++i) {
-            VisitReferenced((*sprites)[i].Get(), mask, this, visit, context, flags);
-        }
+    DeleteControls();
+    int32_t controls = 0;
+    block.Read(controls);
+    // Each control is stored in the root group, a type id at least.
+    if (controls < 0 || controls > kMaxControls || static_cast<unsigned int>(controls) > block.GetBytesLeft() / 4u) {
+        cLogError_("gcUIDialog: [%s] has %d controls.", GetName(), controls);
+        return false;
     }
-    for (int i = 0; i < m_handlers.GetSize(); ++i) {
-        VisitReferenced(m_handlers.Get(i), mask, this, visit, context, flags);
-    }
-    m_root.VisitReferences(mask, this, visit, context, flags);
-    VisitReferenced(m_backdropMaterial.Get(), mask, this, visit, context, flags);
-    VisitReferenced(m_transitionTime.Get(), mask, this, visit, context, flags);
-    VisitReferenced(m_fadeMaterial.Get(), mask, this, visit, context, flags);
+    return SetNumControls(controls);
 }
+
+void gcUIDialog::WriteLayout(cWriteBlock& block) const
+{
+    block.Write(m_nLayoutRows);
+    block.Write(m_nLayoutCols);
+    m_sprites.Write(block);
+}
+
+bool gcUIDialog::ReadLayout(cReadBlock& block)
+{
+    block.Read(m_nLayoutRows);
+    block.Read(m_nLayoutCols);
+    if (m_nLayoutRows > kMaxLayout || m_nLayoutCols > kMaxLayout) {
+        cLogError_("gcUIDialog: [%s] has a %d x %d background.", GetName(), m_nLayoutRows, m_nLayoutCols);
+        return false;
+    }
+    if (!m_sprites.Read(block) || m_sprites.GetSize() != m_nLayoutRows * m_nLayoutCols) {
+        cLogError_("gcUIDialog: [%s] has no sprites for its %d x %d background.", GetName(), m_nLayoutRows,
+                   m_nLayoutCols);
+        return false;
+    }
+    return true;
+}
+
+void gcUIDialog::WriteFrameSprites(cWriteBlock& block) const
+{
+    if (IsResizable3x3()) {
+        m_frameSprites.Write(block);
+    }
+}
+
+bool gcUIDialog::ReadFrameSprites(cReadBlock& block) { return !IsResizable3x3() || m_frameSprites.Read(block); }
+
+// Both are edited live: in 720-line pixels, as they are read.
+void gcUIDialog::WritePlacement(cWriteBlock& block) const
+{
+    block.Write(eVideoPlatform::GetStoredScaled(m_offset.x, m_authoredOffset.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_offset.y, m_authoredOffset.y));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.x, m_authoredSize.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_size.y, m_authoredSize.y));
+}
+
+bool gcUIDialog::ReadPlacement(cReadBlock& block)
+{
+    block.Read(m_authoredOffset.x);
+    block.Read(m_authoredOffset.y);
+    block.Read(m_authoredSize.x);
+    block.Read(m_authoredSize.y);
+    return true;
+}
+
+bool gcUIDialog::OnRead(unsigned int version)
+{
+    if (version < kMaxSpawnedVersion) {
+        m_nMaxSpawned = 1;
+    }
+    ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+    CalcInstanceSize(); // what the file says is not what this build's copies need
+    return true;
+}
+
+void gcUIDialog::OnReadFailed() { DeleteControls(); }

@@ -8,12 +8,8 @@
 #include "eRuntime/render/eFontDraw.h"
 #include "eRuntime/view/eRect.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
@@ -96,60 +92,86 @@ gcUITextControl& gcUITextControl::operator=(const gcUITextControl& source)
     return *this;
 }
 
-const cPropertyGroup* gcUITextControl::Properties()
+namespace {
+
+// The string's table as far as it resolves (one that is not there leaves no reference),
+// then the string's sub-handle.
+bool ReadTextRef(gcStringRef& ref, cReadBlock& block)
 {
-    static const cPropertyTable s_general("General", gcUIControl::Properties(), {
-        cPropertyDesc::Accessors<&gcUITextControl::SetTextControlFlag, &gcUITextControl::GetTextControlFlag>(
+    cReadLooseHandle(ref.handle, block);
+    uint32_t sub = 0;
+    block.Read(sub);
+    ref.sub = cSubHandleT<gcString>(sub);
+    return true;
+}
+
+} // namespace
+
+const cFields& gcUITextControl::Fields()
+{
+    using C = gcUITextControl;
+    static const cFieldTable<22, 2> s_fields("General", gcUIControl::Properties(), {
+        cField<&C::m_nTextFlags>(cPropertyDesc::Accessors<&C::SetTextControlFlag, &C::GetTextControlFlag>(
             cPropertyKind_Bool, "Text Flags", "")
-            .Enum(cGetEnum(kWordBreak)),
-    });
-    static const cPropertyTable s_text("Text", &s_general, {
-        cPropertyDesc::Field<&gcUITextControl::m_textRef>(gcPropertyKind_String, "Text", "")
+            .Enum(cGetEnum(kWordBreak))).StoredAt(7),
+        cGroupStart("Text"),
+        cField<&C::m_textRef>(cPropertyDesc::Field<&C::m_textRef>(gcPropertyKind_String, "Text", "")
             .Accepts(gcString::Type(), 0, gcStringTable::Type())
-            .OnChanged<&gcUITextControl::OnTextHandleChange>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetTextBufferSize, &gcUITextControl::GetTextBufferSize>(
-            cPropertyKind_Int, "Max Text Buffer",
-            "Maximum size of text buffer if no string specified. Used for dynamic strings.")
-            .Range(0.0, kMaxTextBuffer),
-        cPropertyDesc::Field<&gcUITextControl::m_font>(cPropertyKind_FirstReference, "Font", "")
+            .OnChanged<&C::OnTextHandleChange>())
+            .ReadBy<&ReadTextRef>()
+            .StoredAt(0),
+        cProperty(cPropertyDesc::Accessors<&C::SetTextBufferSize, &C::GetTextBufferSize>(cPropertyKind_Int,
+            "Max Text Buffer", "Maximum size of text buffer if no string specified. Used for dynamic strings.")
+            .Range(0.0, kMaxTextBuffer)),
+        cField<&C::m_font>(cPropertyDesc::Field<&C::m_font>(cPropertyKind_FirstReference, "Font", "")
             .Accepts(eFont::Type())
-            .OnChanged<&gcUITextControl::OnLayoutChanged>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetJustification, &gcUITextControl::GetJustification>(
-            cPropertyKind_Enum, "Justify", "Text Justification")
+            .OnChanged<&C::OnLayoutChanged>())
+            .ReadBy<&cReadLooseHandle<cHandleT<eFont>>>()
+            .StoredAt(3),
+        cProperty(cPropertyDesc::Accessors<&C::SetJustification, &C::GetJustification>(cPropertyKind_Enum, "Justify",
+            "Text Justification")
             .Enum(cGetEnum(eSprite::kMidLeft))
-            .ApplicableIf<&gcUITextControl::HasFont>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetTextMarginsLeftTop, &gcUITextControl::GetTextMarginsLeftTop>(
-            cPropertyKind_Vec2, "Left/Top Margin", "")
-            .Range(0.0, 2048.0),
-        cPropertyDesc::Accessors<&gcUITextControl::SetTextMarginsRightBottom,
-            &gcUITextControl::GetTextMarginsRightBottom>(cPropertyKind_Vec2, "Right/Bottom Margin", "")
-            .Range(0.0, 2048.0),
-        cPropertyDesc::Accessors<&gcUITextControl::SetColorOf<kEnabledColor>,
-            &gcUITextControl::GetColorOf<kEnabledColor>>(cPropertyKind_Color, "Text Color", "")
-            .ApplicableIf<&gcUITextControl::HasFont>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetColorOf<kHighlightColor>,
-            &gcUITextControl::GetColorOf<kHighlightColor>>(cPropertyKind_Color, "Highlight Color", "")
-            .ApplicableIf<&gcUITextControl::HasFont>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetColorOf<kDisabledColor>,
-            &gcUITextControl::GetColorOf<kDisabledColor>>(cPropertyKind_Color, "Disabled Color", "")
-            .ApplicableIf<&gcUITextControl::HasFont>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetColorOf<kShadowColor>,
-            &gcUITextControl::GetColorOf<kShadowColor>>(cPropertyKind_Color, "Shadow Color", "")
-            .ApplicableIf<&gcUITextControl::HasFont>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetWordBreakWidth, &gcUITextControl::GetWordBreakWidth>(
-            cPropertyKind_Int, "Word Break Width", "Maximum Width in Pixels")
-            .ApplicableIf<&gcUITextControl::HasFont>(),
-        cPropertyDesc::Accessors<&gcUITextControl::SetNumTextFloatParams, &gcUITextControl::GetNumTextFloatParams>(
-            cPropertyKind_Int, "Float Parameters", "")
+            .ApplicableIf<&C::HasFont>()),
+        cProperty(cPropertyDesc::Accessors<&C::SetTextMarginsLeftTop, &C::GetTextMarginsLeftTop>(cPropertyKind_Vec2,
+            "Left/Top Margin", "")
+            .Range(0.0, 2048.0)),
+        cProperty(cPropertyDesc::Accessors<&C::SetTextMarginsRightBottom, &C::GetTextMarginsRightBottom>(
+            cPropertyKind_Vec2, "Right/Bottom Margin", "")
+            .Range(0.0, 2048.0)),
+        cProperty(cPropertyDesc::Accessors<&C::SetColorOf<kEnabledColor>, &C::GetColorOf<kEnabledColor>>(
+            cPropertyKind_Color, "Text Color", "")
+            .ApplicableIf<&C::HasFont>()),
+        cProperty(cPropertyDesc::Accessors<&C::SetColorOf<kHighlightColor>, &C::GetColorOf<kHighlightColor>>(
+            cPropertyKind_Color, "Highlight Color", "")
+            .ApplicableIf<&C::HasFont>()),
+        cProperty(cPropertyDesc::Accessors<&C::SetColorOf<kDisabledColor>, &C::GetColorOf<kDisabledColor>>(
+            cPropertyKind_Color, "Disabled Color", "")
+            .ApplicableIf<&C::HasFont>()),
+        cProperty(cPropertyDesc::Accessors<&C::SetColorOf<kShadowColor>, &C::GetColorOf<kShadowColor>>(
+            cPropertyKind_Color, "Shadow Color", "")
+            .ApplicableIf<&C::HasFont>()),
+        cProperty(cPropertyDesc::Accessors<&C::SetWordBreakWidth, &C::GetWordBreakWidth>(cPropertyKind_Int,
+            "Word Break Width", "Maximum Width in Pixels")
+            .ApplicableIf<&C::HasFont>()),
+        cProperty(cPropertyDesc::Accessors<&C::SetNumTextFloatParams, &C::GetNumTextFloatParams>(cPropertyKind_Int,
+            "Float Parameters", "")
             .Range(0.0, kMaxFloatParams)
-            .OnChanged<&gcUITextControl::OnTextChanged>(),
-        cPropertyDesc::ListAccessors<&gcUITextControl::SetTextStringParamSize,
-            &gcUITextControl::GetTextStringParamSize, &gcUITextControl::GetNumTextStringParams>(cPropertyKind_Int,
-            "String Parameters", "", kMaxStringParams)
+            .OnChanged<&C::OnTextChanged>()),
+        cProperty(cPropertyDesc::ListAccessors<&C::SetTextStringParamSize, &C::GetTextStringParamSize,
+            &C::GetNumTextStringParams>(cPropertyKind_Int, "String Parameters", "", kMaxStringParams)
             .Range(0.0, kMaxStringParamSize)
-            .ElementLabels<&gcUITextControl::GetTextStringParamName>(),
+            .ElementLabels<&C::GetTextStringParamName>()),
+
+        // The stored forms of the fields shown above through accessors, at their places.
+        cStoredForm<&C::WriteBufferSize, &C::ReadBufferSize>().StoredAt(1),
+        cField<&C::m_margins>().StoredAt(2),
+        cStoredForm<&C::WriteJustification, &C::ReadJustification>().StoredAt(4),
+        cField<&C::m_colors>().StoredAt(5),
+        cStoredForm<&C::WriteWordBreakWidth, &C::ReadWordBreakWidth>().StoredAt(6),
+        cStoredForm<&C::WriteFloatParamCount, &C::ReadFloatParamCount>().StoredAt(8),
+        cStoredForm<&C::WriteStringParamSizes, &C::ReadStringParamSizes>().StoredAt(9),
     });
-    return &s_text;
+    return s_fields;
 }
 
 // The text.
@@ -512,46 +534,7 @@ void gcUITextControl::OnDraw(const eCamera& camera, const mVec2& position, const
     font->PrintEx(&camera, &draw);
 }
 
-void gcUITextControl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                      unsigned int flags)
-{
-    gcUIControl::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_textRef.handle.cHandle::Get(), mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_font.cHandle::Get(), mask, this, visit, context, flags);
-}
-
 // Stored form.
-
-int16_t gcUITextControl::GetStoredWordBreakWidth() const
-{
-    const float factor = eVideoPlatform::GetResolutionMultiplier();
-    if (factor <= 0.0f || m_nWordBreakWidth == TextTruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor)) {
-        return m_nAuthoredWordBreakWidth;
-    }
-    return static_cast<int16_t>(std::lround(static_cast<float>(m_nWordBreakWidth) / factor));
-}
-
-void gcUITextControl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_textRef.handle.Write(block);
-        block.Write(m_textRef.sub.GetValue());
-        block.Write(int32_t {GetTextBufferSize()});
-        block.Write(4, m_margins);
-        m_font.Write(block);
-        block.Write(static_cast<int32_t>(m_justification));
-        for (const eColor& color : m_colors) {
-            color.Write(block);
-        }
-        block.Write(GetStoredWordBreakWidth());
-        block.Write(m_nTextFlags);
-        block.Write(int32_t {GetNumTextFloatParams()});
-        block.Write(int32_t {GetNumTextStringParams()});
-        for (int i = 0; i < GetNumTextStringParams(); ++i) {
-            block.Write(int32_t {GetTextStringParamSize(i)});
-        }
-    });
-}
 
 namespace {
 
@@ -567,66 +550,114 @@ bool InRange(int32_t value, int32_t maximum, const char* control, const char* wh
 
 } // namespace
 
-bool gcUITextControl::Read(cFile& file, cMemPool* pool)
+void gcUITextControl::WriteBufferSize(cWriteBlock& block) const { block.Write(int32_t {GetTextBufferSize()}); }
+
+bool gcUITextControl::ReadBufferSize(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        gcStringRef ref;
-        uint32_t sub = 0;
-        int32_t bufferSize = 0;
-        int16_t margins[4] = {};
-        cHandleT<eFont> font;
-        int32_t justification = 0;
-        eColor colors[kNumColors];
-        int16_t wordBreakWidth = 0;
-        uint16_t textFlags = 0;
-        int32_t floatParams = 0;
-        int32_t stringParams = 0;
-        ref.handle.ReadHeldBy(block, this); // a table that is not there leaves no reference
-        block.Read(sub);
-        block.Read(bufferSize);
-        block.Read(4, margins);
-        font.ReadHeldBy(block, this);
-        block.Read(justification);
-        for (eColor& color : colors) {
-            color.Read(block);
-        }
-        block.Read(wordBreakWidth);
-        block.Read(textFlags);
-        block.Read(floatParams);
-        if (!InRange(bufferSize, kMaxTextBuffer, GetName(), "a text buffer of") ||
-            !InRange(floatParams, kMaxFloatParams, GetName(), "float parameters:") ||
-            !block.ReadCount(4, kMaxStringParams, "gcUITextControl", "string parameters", &stringParams)) {
+    int32_t size = 0;
+    block.Read(size);
+    if (!InRange(size, kMaxTextBuffer, GetName(), "a text buffer of")) {
+        return false;
+    }
+    m_textBuffer.Clear();
+    ResizeBuffer(m_textBuffer, size);
+    return true;
+}
+
+void gcUITextControl::WriteJustification(cWriteBlock& block) const
+{
+    block.Write(static_cast<int32_t>(m_justification));
+}
+
+bool gcUITextControl::ReadJustification(cReadBlock& block)
+{
+    int32_t justification = 0;
+    block.Read(justification);
+    if (justification < eSprite::kNoOrigin || justification > eSprite::kLowerRight) {
+        cLogError_("gcUITextControl: [%s] has no justification %d.", GetName(), justification);
+        return false;
+    }
+    m_justification = static_cast<eSprite::eOrigin>(justification);
+    return true;
+}
+
+void gcUITextControl::WriteWordBreakWidth(cWriteBlock& block) const
+{
+    block.Write(GetStoredScaled(m_nWordBreakWidth, m_nAuthoredWordBreakWidth));
+}
+
+bool gcUITextControl::ReadWordBreakWidth(cReadBlock& block)
+{
+    block.Read(m_nAuthoredWordBreakWidth);
+    return true;
+}
+
+void gcUITextControl::WriteFloatParamCount(cWriteBlock& block) const
+{
+    block.Write(int32_t {GetNumTextFloatParams()});
+}
+
+bool gcUITextControl::ReadFloatParamCount(cReadBlock& block)
+{
+    int32_t count = 0;
+    block.Read(count);
+    if (!InRange(count, kMaxFloatParams, GetName(), "float parameters:")) {
+        return false;
+    }
+    m_floatParams.Clear();
+    m_floatParams.SetSize(count, 0.0f);
+    return true;
+}
+
+void gcUITextControl::WriteStringParamSizes(cWriteBlock& block) const
+{
+    block.Write(int32_t {GetNumTextStringParams()});
+    for (int i = 0; i < GetNumTextStringParams(); ++i) {
+        block.Write(int32_t {GetTextStringParamSize(i)});
+    }
+}
+
+bool gcUITextControl::ReadStringParamSizes(cReadBlock& block)
+{
+    int count = 0;
+    if (!block.ReadCount(4, kMaxStringParams, "gcUITextControl", "string parameters", &count)) {
+        return false;
+    }
+    int32_t sizes[kMaxStringParams] = {};
+    block.Read(count, sizes);
+    for (int i = 0; i < count; ++i) {
+        if (!InRange(sizes[i], kMaxStringParamSize, GetName(), "a string parameter of")) {
             return false;
         }
-        int32_t stringSizes[kMaxStringParams] = {};
-        block.Read(stringParams, stringSizes);
-        for (int i = 0; i < stringParams; ++i) {
-            if (!InRange(stringSizes[i], kMaxStringParamSize, GetName(), "a string parameter of")) {
-                return false;
-            }
-        }
-        if (justification < eSprite::kNoOrigin || justification > eSprite::kLowerRight) {
-            cLogError_("gcUITextControl: [%s] has no justification %d.", GetName(), justification);
-            return false;
-        }
-        m_textRef = gcStringRef(ref.handle, cSubHandleT<gcString>(sub));
-        m_textBuffer.Clear();
-        ResizeBuffer(m_textBuffer, bufferSize);
-        std::copy(std::begin(margins), std::end(margins), m_margins);
-        m_font = font;
-        m_justification = static_cast<eSprite::eOrigin>(justification);
-        std::copy(std::begin(colors), std::end(colors), m_colors);
-        m_nAuthoredWordBreakWidth = wordBreakWidth;
-        m_nTextFlags = textFlags;
-        m_floatParams.Clear();
-        m_floatParams.SetSize(floatParams, 0.0f);
-        m_stringParams.Clear();
-        m_stringParams.SetSize(stringParams, cArray<char16_t>());
-        for (int i = 0; i < GetNumTextStringParams(); ++i) {
-            ResizeBuffer(m_stringParams[i], stringSizes[i]);
-        }
-        ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
-        OnTextChanged();
-        return true;
-    });
+    }
+    m_stringParams.Clear();
+    m_stringParams.SetSize(count, cArray<char16_t>());
+    for (int i = 0; i < GetNumTextStringParams(); ++i) {
+        ResizeBuffer(m_stringParams[i], sizes[i]);
+    }
+    return true;
+}
+
+bool gcUITextControl::OnRead(unsigned int /*version*/)
+{
+    ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+    OnTextChanged();
+    return true;
+}
+
+void gcUITextControl::OnReadFailed()
+{
+    m_textRef.Empty();
+    m_textBuffer.Clear();
+    m_floatParams.Clear();
+    m_stringParams.Clear();
+    m_justification = eSprite::kMidLeft;
+    std::fill(std::begin(m_margins), std::end(m_margins), int16_t {0});
+    for (int i = 0; i < kNumColors; ++i) {
+        m_colors[i] = eColor(kDefaultColors[i]);
+    }
+    m_font = cHandleT<eFont>();
+    m_nAuthoredWordBreakWidth = m_nWordBreakWidth;
+    m_nTextFlags = 0;
+    OnLayoutChanged();
 }

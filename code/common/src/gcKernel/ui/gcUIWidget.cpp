@@ -16,12 +16,9 @@
 #include "eRuntime/view/eViewport.h"
 #include "eRuntime/view/eRect.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mVec4.h"
@@ -103,7 +100,7 @@ void gcUIWidget::WidgetResHandler::OnResChange(float factor) { m_widget.ApplyRes
 gcUIWidget::gcUIWidget(cBase* owner) : cReflected(owner), m_pDialog(GetParentDialog())
 {
     for (gcNeighbor& neighbor : m_neighbors) {
-        neighbor.dialog = cHandle(m_pDialog);
+        neighbor.handle = cHandleT<gcUIDialog>(m_pDialog);
     }
     eVideoPlatform::AddResChangeHandler(&m_resHandler);
 }
@@ -131,7 +128,7 @@ gcUIWidget& gcUIWidget::operator=(const gcUIWidget& source)
     m_handlers = source.m_handlers;
     if (source.m_pDialog == m_pDialog) {
         for (int i = 0; i < kNumNeighbors; ++i) {
-            m_neighbors[i].widget = source.m_neighbors[i].widget;
+            m_neighbors[i].sub = source.m_neighbors[i].sub;
         }
     } else if (m_pDialog != nullptr && GetParentGroup() != nullptr && !gcUIWidgetGroup::IsInteractiveCopy() &&
                !source.m_handle.IsEmpty()) {
@@ -140,42 +137,74 @@ gcUIWidget& gcUIWidget::operator=(const gcUIWidget& source)
         m_handle = source.m_handle;
         m_pDialog->ReplaceControl(this);
         for (int i = 0; i < kNumNeighbors; ++i) {
-            m_neighbors[i].widget = source.m_neighbors[i].widget;
+            m_neighbors[i].sub = source.m_neighbors[i].sub;
         }
     } else {
         for (gcNeighbor& neighbor : m_neighbors) {
-            neighbor.widget = cSubHandleT<gcUIWidget>();
+            neighbor.sub = cSubHandleT<gcUIWidget>();
         }
     }
     for (gcNeighbor& neighbor : m_neighbors) {
-        neighbor.dialog = cHandle(m_pDialog);
+        neighbor.handle = cHandleT<gcUIDialog>(m_pDialog);
     }
     SetSizeDirty();
     return *this;
 }
 
-const cPropertyGroup* gcUIWidget::Properties()
+namespace {
+
+// What a read sets for the first updates is no part of the widget's stored state.
+void WriteStoredFlags(const uint32_t& flags, cWriteBlock& block)
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<&gcUIWidget::SetWidgetFlag, &gcUIWidget::GetWidgetFlag>(cPropertyKind_Bool,
+    block.Write(flags & ~(gcUIWidget::kInitialUpdatePending | gcUIWidget::kInitialUpdateUIPending));
+}
+
+// The dialog half of each neighbour is stepped over: it becomes the owning dialog.
+bool ReadNeighbors(gcUIWidget::gcNeighbor (&neighbors)[gcUIWidget::kNumNeighbors], cReadBlock& block)
+{
+    for (gcUIWidget::gcNeighbor& neighbor : neighbors) {
+        cHandle::SkipRead(block, cMemPool::GetPoolFromPtr(&neighbor));
+        uint32_t widget = 0;
+        block.Read(widget);
+        neighbor.sub = cSubHandleT<gcUIWidget>(widget);
+    }
+    return true;
+}
+
+} // namespace
+
+const cFields& gcUIWidget::Fields()
+{
+    using W = gcUIWidget;
+    static const cFieldTable<14, 2> s_fields("General", cNamed::Properties(), {
+        cField<&W::m_nFlags>(cPropertyDesc::Accessors<&W::SetWidgetFlag, &W::GetWidgetFlag>(cPropertyKind_Bool,
             "Widget Flags", "")
-            .Enum(cGetEnum(kInitiallyEnabled)),
-    });
-    static const cPropertyTable s_positioning("Positioning", &s_general, {
-        cPropertyDesc::Field<&gcUIWidget::m_origin>(cPropertyKind_Enum, "Origin", "Anchor within widget group"),
-        cPropertyDesc::Accessors<&gcUIWidget::SetOffset, &gcUIWidget::GetOffset>(cPropertyKind_Vec2, "Offset",
-            "Pixel offset")
-            .Range(-2048.0, 2048.0),
-        cPropertyDesc::Accessors<&gcUIWidget::SetRoll, &gcUIWidget::GetRoll>(cPropertyKind_Float, "Roll", "Roll")
-            .Range(-180.0, 180.0),
-        cPropertyDesc::Accessors<&gcUIWidget::SetCellPadLeftTop, &gcUIWidget::GetCellPadLeftTop>(cPropertyKind_Vec2,
+            .Enum(cGetEnum(kInitiallyEnabled)))
+            .WriteBy<&WriteStoredFlags>()
+            .StoredAt(0),
+        cGroupStart("Positioning"),
+        cProperty(cPropertyDesc::Field<&W::m_origin>(cPropertyKind_Enum, "Origin", "Anchor within widget group")),
+        cProperty(cPropertyDesc::Accessors<&W::SetOffset, &W::GetOffset>(cPropertyKind_Vec2, "Offset", "Pixel offset")
+            .Range(-2048.0, 2048.0)),
+        cProperty(cPropertyDesc::Accessors<&W::SetRoll, &W::GetRoll>(cPropertyKind_Float, "Roll", "Roll")
+            .Range(-180.0, 180.0)),
+        cProperty(cPropertyDesc::Accessors<&W::SetCellPadLeftTop, &W::GetCellPadLeftTop>(cPropertyKind_Vec2,
             "Left/Top Pad", "")
-            .Range(0.0, 2048.0),
-        cPropertyDesc::Accessors<&gcUIWidget::SetCellPadRightBottom, &gcUIWidget::GetCellPadRightBottom>(
-            cPropertyKind_Vec2, "Right/Bottom Pad", "")
-            .Range(0.0, 2048.0),
+            .Range(0.0, 2048.0)),
+        cProperty(cPropertyDesc::Accessors<&W::SetCellPadRightBottom, &W::GetCellPadRightBottom>(cPropertyKind_Vec2,
+            "Right/Bottom Pad", "")
+            .Range(0.0, 2048.0)),
+
+        // The stored fields, in the order the visit takes them, each at its place.
+        cField<&W::m_handle>().StoredAt(1),
+        cField<&W::m_neighbors>().ReadBy<&ReadNeighbors>().StoredAt(2),
+        cStoredForm<&W::WriteOrigin, &W::ReadOrigin>().StoredAt(3),
+        cField<&W::m_authoredOffset>().StoredAt(4), // SetOffset keeps it; the live one follows
+        cStoredForm<&W::WritePads, &W::ReadPads>().StoredAt(5),
+        cField<&W::m_fRoll>().Since(6).StoredAt(6),
+        cField<&W::m_handlers>().ReadBy<&cReadWholeArray<cBaseArrayT<gcMessageHandler>>>().StoredAt(7),
     });
-    return &s_positioning;
+    return s_fields;
 }
 
 void gcUIWidget::SetFlagBits(uint32_t bits, bool on)
@@ -217,7 +246,7 @@ void gcUIWidget::InsertIntoDialog(gcUIDialog* dialog)
 {
     m_pDialog = dialog;
     for (gcNeighbor& neighbor : m_neighbors) {
-        neighbor.dialog = cHandle(dialog);
+        neighbor.handle = cHandleT<gcUIDialog>(dialog);
     }
     if (dialog != nullptr) {
         dialog->CreateControl(this);
@@ -253,8 +282,8 @@ bool gcUIWidget::PushPull(bool back)
 gcUIWidget* gcUIWidget::GetNeighborWidget(gcUINeighbor direction) const
 {
     const gcNeighbor& neighbor = m_neighbors[direction];
-    const cObject* const dialog = neighbor.dialog.GetIfA(gcUIDialog::Type());
-    return dialog != nullptr ? static_cast<const gcUIDialog*>(dialog)->GetOpenControl(neighbor.widget) : nullptr;
+    const gcUIDialog* const dialog = neighbor.handle.Get();
+    return dialog != nullptr ? dialog->GetOpenControl(neighbor.sub) : nullptr;
 }
 
 void gcUIWidget::Detach()
@@ -276,7 +305,7 @@ void gcUIWidget::ForgetAsNeighbor()
         gcUIWidget* const other = m_pDialog->GetControlByIndex(i);
         for (int direction = 0; other != nullptr && other != this && direction < kNumNeighbors; ++direction) {
             if (other->GetNeighborWidget(static_cast<gcUINeighbor>(direction)) == this) {
-                other->m_neighbors[direction].widget = cSubHandleT<gcUIWidget>();
+                other->m_neighbors[direction].sub = cSubHandleT<gcUIWidget>();
             }
         }
     }
@@ -717,19 +746,16 @@ void gcUIWidget::GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, con
     heights[1] = content.y;
 }
 
-void gcUIWidget::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                 unsigned int flags)
-{
-    cNamed::VisitReferences(mask, referrer, visit, context, flags);
-    for (const gcNeighbor& neighbor : m_neighbors) {
-        cObject::VisitReferenced(neighbor.dialog.Get(), mask, this, visit, context, flags);
-    }
-    for (int i = 0; i < m_handlers.GetSize(); ++i) {
-        cObject::VisitReferenced(m_handlers.Get(i), mask, this, visit, context, flags);
-    }
-}
-
 void gcUIWidget::OnGetSize(mVec2* /*size*/, mVec2* /*content*/, unsigned int /*flags*/) const {}
+
+int16_t gcUIWidget::GetStoredScaled(int16_t live, int16_t authored)
+{
+    const float factor = eVideoPlatform::GetResolutionMultiplier();
+    if (factor <= 0.0f || live == TruncateToInt16(static_cast<float>(authored) * factor)) {
+        return authored;
+    }
+    return RoundToInt16(static_cast<float>(live) / factor);
+}
 
 float gcUIWidget::WrapRoll(float degrees)
 {
@@ -854,69 +880,52 @@ void gcUIWidget::DrawResizable(const eCamera& camera, const eRect& frame, const 
     }
 }
 
-void gcUIWidget::Write(cFile& file) const
+void gcUIWidget::WriteOrigin(cWriteBlock& block) const { block.Write(static_cast<int32_t>(m_origin)); }
+
+bool gcUIWidget::ReadOrigin(cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nFlags);
-        block.Write(m_handle.GetValue());
-        for (const gcNeighbor& neighbor : m_neighbors) {
-            neighbor.dialog.Write(block);
-            block.Write(neighbor.widget.GetValue());
-        }
-        block.Write(static_cast<int32_t>(m_origin));
-        block.Write(2, m_offset);
-        block.Write(4, m_pads);
-        block.Write(m_fRoll);
-        m_handlers.Write(block);
-    });
+    int32_t origin = 0;
+    block.Read(origin);
+    if (origin < eSprite::kNoOrigin || origin > eSprite::kLowerRight) {
+        cLogError_("gcUIWidget: [%s] has no origin %d.", GetName(), origin);
+        return false;
+    }
+    m_origin = static_cast<eSprite::eOrigin>(origin);
+    return true;
 }
 
-// The fields are taken only once the whole block has read; a failed read leaves the widget as
-// it was, but for its handlers when those fail, which it then has none of. An origin outside
-// the table fails the read: the layout indexes by it.
-bool gcUIWidget::Read(cFile& file, cMemPool* pool)
+// The pads are edited live.
+void gcUIWidget::WritePads(cWriteBlock& block) const
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t flags = 0;
-        uint32_t handle = 0;
-        uint32_t neighbors[kNumNeighbors] = {};
-        int32_t origin = 0;
-        int16_t offset[2] = {};
-        int16_t pads[4] = {};
-        float roll = m_fRoll;
-        block.Read(flags);
-        block.Read(handle);
-        for (uint32_t& neighbor : neighbors) {
-            // The dialog half always becomes the owning dialog.
-            cHandle::SkipRead(block, pool);
-            block.Read(neighbor);
-        }
-        block.Read(origin);
-        block.Read(2, offset);
-        block.Read(4, pads);
-        if (block.GetVersion() >= 6) {
-            block.Read(roll);
-        }
-        if (origin < eSprite::kNoOrigin || origin > eSprite::kLowerRight) {
-            cLogError_("gcUIWidget: [%s] has no origin %d.", GetName(), origin);
-            return false;
-        }
-        if (!m_handlers.Read(block)) {
-            m_handlers.RemoveAll();
-            return false;
-        }
-        m_nFlags = (flags & ~kFocused) | kSizeDirty | kInitialUpdatePending | kInitialUpdateUIPending;
-        m_handle = cSubHandleT<gcUIWidget>(handle);
-        for (int i = 0; i < kNumNeighbors; ++i) {
-            m_neighbors[i].dialog = cHandle(m_pDialog);
-            m_neighbors[i].widget = cSubHandleT<gcUIWidget>(neighbors[i]);
-        }
-        m_origin = static_cast<eSprite::eOrigin>(origin);
-        std::copy(std::begin(offset), std::end(offset), m_authoredOffset);
-        std::copy(std::begin(pads), std::end(pads), m_authoredPads);
-        m_nAuthoredScale = m_nScale;
-        m_fRoll = roll;
-        ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
-        return true;
-    });
+    int16_t pads[4];
+    for (int side = 0; side < 4; ++side) {
+        pads[side] = GetStoredScaled(m_pads[side], m_authoredPads[side]);
+    }
+    block.Write(4, pads);
+}
+
+bool gcUIWidget::ReadPads(cReadBlock& block)
+{
+    block.Read(4, m_authoredPads);
+    return true;
+}
+
+bool gcUIWidget::OnRead(unsigned int /*version*/)
+{
+    m_nFlags = (m_nFlags & ~kFocused) | kSizeDirty | kInitialUpdatePending | kInitialUpdateUIPending;
+    for (gcNeighbor& neighbor : m_neighbors) {
+        neighbor.handle = cHandleT<gcUIDialog>(m_pDialog);
+    }
+    m_nAuthoredScale = m_nScale;
+    ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+    return true;
+}
+
+void gcUIWidget::OnReadFailed()
+{
+    m_handlers.RemoveAll();
+    m_handle = cSubHandleT<gcUIWidget>();
+    for (gcNeighbor& neighbor : m_neighbors) {
+        neighbor = gcNeighbor(cHandleT<gcUIDialog>(m_pDialog), cSubHandleT<gcUIWidget>());
+    }
 }

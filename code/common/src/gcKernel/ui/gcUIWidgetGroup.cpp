@@ -7,12 +7,9 @@
 #include "eRuntime/view/eViewport.h"
 #include "eRuntime/view/eRect.h"
 
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
@@ -160,31 +157,38 @@ gcUIWidgetGroup& gcUIWidgetGroup::operator=(const gcUIWidgetGroup& source)
     return *this;
 }
 
-const cPropertyGroup* gcUIWidgetGroup::Properties()
+const cFields& gcUIWidgetGroup::Fields()
 {
-    static const cPropertyTable s_general("General", gcUIWidget::Properties(), {
-        cPropertyDesc::Accessors<&gcUIWidgetGroup::SetWidgetGroupFlag, &gcUIWidgetGroup::GetWidgetGroupFlag>(
+    using G = gcUIWidgetGroup;
+    static const cFieldTable<13, 3> s_fields("General", gcUIWidget::Properties(), {
+        cField<&G::m_nGroupFlags>(cPropertyDesc::Accessors<&G::SetWidgetGroupFlag, &G::GetWidgetGroupFlag>(
             cPropertyKind_Bool, "Group Flags", "")
-            .Enum(cGetEnum(kFitTightestWidth)),
-        cPropertyDesc::Accessors<nullptr, &gcUIWidgetGroup::GetNumRows>(cPropertyKind_Int, "Number of Rows", "")
-            .Range(0.0, kMaxDimension),
-        cPropertyDesc::Accessors<nullptr, &gcUIWidgetGroup::GetNumCols>(cPropertyKind_Int, "Number of Columns", "")
-            .Range(0.0, kMaxDimension),
-    });
-    static const cPropertyTable s_positioning("Positioning", &s_general, {
-        cPropertyDesc::Accessors<static_cast<void (gcUIWidgetGroup::*)(const mVec2&)>(&gcUIWidgetGroup::SetScrollPos),
-            static_cast<mVec2 (gcUIWidgetGroup::*)() const>(&gcUIWidgetGroup::GetScrollPos)>(cPropertyKind_Vec2,
-            "Scroll Window Position", "")
-            .Range(-2048.0, 2048.0),
-        cPropertyDesc::Field<&gcUIWidgetGroup::m_scrollWindowSize>(cPropertyKind_Vec2, "Scroll Window Size",
+            .Enum(cGetEnum(kFitTightestWidth)))
+            .StoredAt(0),
+        cProperty(cPropertyDesc::Accessors<nullptr, &G::GetNumRows>(cPropertyKind_Int, "Number of Rows", "")
+            .Range(0.0, kMaxDimension)),
+        cProperty(cPropertyDesc::Accessors<nullptr, &G::GetNumCols>(cPropertyKind_Int, "Number of Columns", "")
+            .Range(0.0, kMaxDimension)),
+        cGroupStart("Positioning"),
+        cProperty(cPropertyDesc::Accessors<static_cast<void (G::*)(const mVec2&)>(&G::SetScrollPos),
+            static_cast<mVec2 (G::*)() const>(&G::GetScrollPos)>(cPropertyKind_Vec2, "Scroll Window Position", "")
+            .Range(-2048.0, 2048.0)),
+        cProperty(cPropertyDesc::Field<&G::m_scrollWindowSize>(cPropertyKind_Vec2, "Scroll Window Size",
             "Size of group when scrollable")
-            .Range(0.0, 2048.0),
+            .Range(0.0, 2048.0)),
+        cGroupStart("Sprites"),
+        cProperty(cPropertyDesc::Accessors<&gcUIWidget::SetOpacity, &gcUIWidget::GetOpacity>(cPropertyKind_Float,
+            "Opacity", "")
+            .Range(0.0, 1.0, 2)),
+
+        // The stored fields, in the order the visit takes them, each at its place.
+        cField<&G::m_frameSprites>().StoredAt(3),
+        cStoredForm<&G::WriteCells, &G::ReadCells, &G::VisitCells>().StoredAt(1),
+        cStoredForm<&G::WriteOpacity, &G::ReadOpacity>().StoredAt(2),
+        cField<&G::m_authoredScrollPos>().StoredAt(4), // SetScrollPos keeps it; the live one follows
+        cStoredForm<&G::WriteScrollWindow, &G::ReadScrollWindow>().StoredAt(5),
     });
-    static const cPropertyTable s_sprites("Sprites", &s_positioning, {
-        cPropertyDesc::Accessors<&gcUIWidget::SetOpacity, &gcUIWidget::GetOpacity>(cPropertyKind_Float, "Opacity", "")
-            .Range(0.0, 1.0, 2),
-    });
-    return &s_sprites;
+    return s_fields;
 }
 
 void gcUIWidgetGroup::SetWidgetGroupFlag(int mask, bool on)
@@ -714,14 +718,9 @@ const cArray<cHandleT<eSprite>>& gcUIWidgetGroup::GetResizableSprites() const
     return IsResizable3x3Local() ? m_frameSprites : gcUIWidget::GetResizableSprites();
 }
 
-void gcUIWidgetGroup::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                      unsigned int flags)
+void gcUIWidgetGroup::VisitCells(const cVisit& visit)
 {
-    gcUIWidget::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_frameSprites.GetSize(); ++i) {
-        cObject::VisitReferenced(m_frameSprites[i].Get(), mask, this, visit, context, flags);
-    }
-    ForEachChild([&](gcUIWidget& child) { cObject::VisitReferenced(&child, mask, this, visit, context, flags); });
+    ForEachChild([&](gcUIWidget& child) { visit.Referenced(&child, this); });
 }
 
 void gcUIWidgetGroup::Focus(bool focus, bool notify)
@@ -824,25 +823,17 @@ bool gcUIWidgetGroup::IsUpdateEmpty(bool ui, bool self) const
     return empty;
 }
 
-void gcUIWidgetGroup::Write(cFile& file) const
+void gcUIWidgetGroup::WriteCells(cWriteBlock& block) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nGroupFlags);
-        block.Write(static_cast<int32_t>(GetNumRows()));
-        block.Write(static_cast<int32_t>(GetNumCols()));
-        for (int i = 0; i < m_cells.GetSize(); ++i) {
-            const gcUIWidget* const head = m_cells[i];
-            for (const gcUIWidget* w = head; w != nullptr; w = NextInRing(w, head)) {
-                block.WriteBase(w);
-            }
-            block.WriteBase(nullptr);
+    block.Write(static_cast<int32_t>(GetNumRows()));
+    block.Write(static_cast<int32_t>(GetNumCols()));
+    for (int i = 0; i < m_cells.GetSize(); ++i) {
+        const gcUIWidget* const head = m_cells[i];
+        for (const gcUIWidget* w = head; w != nullptr; w = NextInRing(w, head)) {
+            block.WriteBase(w);
         }
-        block.Write(GetOpacityByte());
-        m_frameSprites.Write(block);
-        block.Write(2, m_authoredScrollPos);
-        block.Write(m_authoredScrollWindowSize.x);
-        block.Write(m_authoredScrollWindowSize.y);
-    });
+        block.WriteBase(nullptr);
+    }
 }
 
 namespace {
@@ -862,93 +853,100 @@ struct tReadCells {
 
 } // namespace
 
-bool gcUIWidgetGroup::Read(cFile& file, cMemPool* pool)
+bool gcUIWidgetGroup::ReadCells(cReadBlock& block)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t flags = 0;
-        int32_t rows = 0;
-        int32_t cols = 0;
-        block.Read(flags);
-        block.Read(rows);
-        block.Read(cols);
-        if (rows < 0 || rows > kMaxDimension || cols < 0 || cols > kMaxDimension) {
-            cLogError_("gcUIWidgetGroup: [%s] has %d x %d cells.", GetName(), rows, cols);
-            return false;
-        }
-        // Each cell ends in a null object, a type id at least.
-        if (static_cast<unsigned int>(rows * cols) * 4u > block.GetBytesLeft()) {
-            cLogError_("gcUIWidgetGroup: [%s] has more cells than its block holds.", GetName());
-            return false;
-        }
-        const tNestedRead nesting;
-        if (nesting.TooDeep()) {
-            cLogError_("gcUIWidgetGroup: [%s] nests groups deeper than %d.", GetName(), kMaxNesting);
-            return false;
-        }
-        tReadCells read;
-        read.cells.resize(static_cast<size_t>(rows * cols));
-        for (std::vector<gcUIWidget*>& ring : read.cells) {
-            for (;;) {
-                cBase* object = nullptr;
-                if (!block.ReadBase(pool, this, object, gcUIWidget::Type())) {
-                    delete object;
-                    cLogError_("gcUIWidgetGroup: [%s] has a cell widget that does not read.", GetName());
-                    return false;
-                }
-                if (object == nullptr) {
-                    break;
-                }
-                gcUIWidget* const widget = static_cast<gcUIWidget*>(object);
-                if (widget->GetHandle().IsEmpty()) {
-                    delete widget; // stored without a place in the dialog
-                    continue;
-                }
-                ring.push_back(widget);
-                if (GetDialog() != nullptr && widget->GetHandle().GetIndex() >= GetDialog()->GetNumControls()) {
-                    cLogError_("gcUIWidgetGroup: [%s] holds [%s] at control %d of a dialog of %d.", GetName(),
-                               widget->GetName(), widget->GetHandle().GetIndex(), GetDialog()->GetNumControls());
-                    return false;
-                }
+    int32_t rows = 0;
+    int32_t cols = 0;
+    block.Read(rows);
+    block.Read(cols);
+    if (rows < 0 || rows > kMaxDimension || cols < 0 || cols > kMaxDimension) {
+        cLogError_("gcUIWidgetGroup: [%s] has %d x %d cells.", GetName(), rows, cols);
+        return false;
+    }
+    // Each cell ends in a null object, a type id at least.
+    if (static_cast<unsigned int>(rows * cols) * 4u > block.GetBytesLeft()) {
+        cLogError_("gcUIWidgetGroup: [%s] has more cells than its block holds.", GetName());
+        return false;
+    }
+    const tNestedRead nesting;
+    if (nesting.TooDeep()) {
+        cLogError_("gcUIWidgetGroup: [%s] nests groups deeper than %d.", GetName(), kMaxNesting);
+        return false;
+    }
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    tReadCells read;
+    read.cells.resize(static_cast<size_t>(rows * cols));
+    for (std::vector<gcUIWidget*>& ring : read.cells) {
+        for (;;) {
+            cBase* object = nullptr;
+            if (!block.ReadBase(pool, this, object, gcUIWidget::Type())) {
+                delete object;
+                cLogError_("gcUIWidgetGroup: [%s] has a cell widget that does not read.", GetName());
+                return false;
+            }
+            if (object == nullptr) {
+                break;
+            }
+            gcUIWidget* const widget = static_cast<gcUIWidget*>(object);
+            if (widget->GetHandle().IsEmpty()) {
+                delete widget; // stored without a place in the dialog
+                continue;
+            }
+            ring.push_back(widget);
+            if (GetDialog() != nullptr && widget->GetHandle().GetIndex() >= GetDialog()->GetNumControls()) {
+                cLogError_("gcUIWidgetGroup: [%s] holds [%s] at control %d of a dialog of %d.", GetName(),
+                           widget->GetName(), widget->GetHandle().GetIndex(), GetDialog()->GetNumControls());
+                return false;
             }
         }
-        uint8_t opacity = 255;
-        cArray<cHandleT<eSprite>> sprites;
-        int16_t scroll[2] = {};
-        mVec2 window;
-        block.Read(opacity);
-        if (!sprites.Read(block)) {
-            return false;
+    }
+    DeleteAllWidgets();
+    SetDimensions(rows, cols);
+    if (GetNumRows() != rows || GetNumCols() != cols) {
+        return false; // the pool refused the grid
+    }
+    for (size_t i = 0; i < read.cells.size(); ++i) {
+        gcUICell cell;
+        cell.SetFromIndex(static_cast<int>(i), cols);
+        for (gcUIWidget*& widget : read.cells[i]) {
+            InsertInDrawOrder(cell, widget, nullptr);
+            if (GetDialog() != nullptr) {
+                GetDialog()->ReplaceControl(widget);
+            }
+            widget = nullptr;
         }
-        block.Read(2, scroll);
-        block.Read(window.x);
-        block.Read(window.y);
+    }
+    return true;
+}
 
-        if (block.GetVersion() < kVersion && (flags & kFitTightestWidth) != 0) {
-            flags |= kFitTightestHeight;
-        }
-        DeleteAllWidgets();
-        SetDimensions(rows, cols);
-        if (GetNumRows() != rows || GetNumCols() != cols) {
-            return false; // the pool refused the grid
-        }
-        m_nGroupFlags = flags;
-        for (size_t i = 0; i < read.cells.size(); ++i) {
-            gcUICell cell;
-            cell.SetFromIndex(static_cast<int>(i), cols);
-            for (gcUIWidget*& widget : read.cells[i]) {
-                InsertInDrawOrder(cell, widget, nullptr);
-                if (GetDialog() != nullptr) {
-                    GetDialog()->ReplaceControl(widget);
-                }
-                widget = nullptr;
-            }
-        }
-        m_nOpacity = opacity;
-        m_frameSprites = sprites;
-        std::copy(std::begin(scroll), std::end(scroll), m_authoredScrollPos);
-        std::copy(std::begin(scroll), std::end(scroll), m_scrollPos);
-        m_authoredScrollWindowSize = window;
-        m_groupResHandler.OnResChange(eVideoPlatform::GetResolutionMultiplier());
-        return true;
-    });
+void gcUIWidgetGroup::WriteOpacity(cWriteBlock& block) const { block.Write(GetOpacityByte()); }
+
+bool gcUIWidgetGroup::ReadOpacity(cReadBlock& block)
+{
+    block.Read(m_nOpacity);
+    return true;
+}
+
+// The window is edited live: in 720-line pixels, as it is read.
+void gcUIWidgetGroup::WriteScrollWindow(cWriteBlock& block) const
+{
+    block.Write(eVideoPlatform::GetStoredScaled(m_scrollWindowSize.x, m_authoredScrollWindowSize.x));
+    block.Write(eVideoPlatform::GetStoredScaled(m_scrollWindowSize.y, m_authoredScrollWindowSize.y));
+}
+
+bool gcUIWidgetGroup::ReadScrollWindow(cReadBlock& block)
+{
+    block.Read(m_authoredScrollWindowSize.x);
+    block.Read(m_authoredScrollWindowSize.y);
+    return true;
+}
+
+bool gcUIWidgetGroup::OnRead(unsigned int version)
+{
+    if (version < kVersion && (m_nGroupFlags & kFitTightestWidth) != 0) {
+        m_nGroupFlags |= kFitTightestHeight;
+    }
+    std::copy(std::begin(m_authoredScrollPos), std::end(m_authoredScrollPos), m_scrollPos);
+    m_groupResHandler.OnResChange(eVideoPlatform::GetResolutionMultiplier());
+    return true;
 }

@@ -1,13 +1,12 @@
 #include "gcKernel/value/gcValBinaryOp.h"
 
+#include "gcKernel/script/gcCompiler.h"
+#include "gcKernel/script/gcScriptArith.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cFieldTable.h"
 
-#include "mAlgebra/mAngle.h"
-
-#include <cmath>
 #include <type_traits>
 
 template class cReflected<gcValBinaryOp, gcValue>;
@@ -38,6 +37,11 @@ const cEnum* cGetEnum(gcValBinaryOp::gcOp)
     return &s_table;
 }
 
+static_assert(int(kArith_Less) == int(gcValBinaryOp::kLess) && int(kArith_Modulo) == int(gcValBinaryOp::kModulo) &&
+                  int(kArith_DeltaHeading) == int(gcValBinaryOp::kDeltaHeading) &&
+                  int(kArith_End) == gcValBinaryOp::kNumOps,
+              "the arithmetic follows the operations' numbers");
+
 const cFields& gcValBinaryOp::Fields()
 {
     static const cFieldTable<3> s_fields("General", gcValue::Properties(), {
@@ -61,32 +65,25 @@ float gcValBinaryOp::Evaluate() const
     if (m_Op == kOr) {
         return Truth(IsTrue(left) || IsTrue(gcEvaluateOperand(right)));
     }
-    return Apply(m_Op, left, gcEvaluateOperand(right));
+    return gcScriptArith(static_cast<unsigned int>(m_Op), left, gcEvaluateOperand(right));
 }
 
-float gcValBinaryOp::Apply(gcOp op, float left, float right)
+bool gcValBinaryOp::Compile(gcCompiler& compiler) const
 {
-    switch (op) {
-    case kLess: return Truth(left < right);
-    case kLessEqual: return Truth(left <= right);
-    case kEqual: return Truth(left == right);
-    case kGreaterEqual: return Truth(left >= right);
-    case kGreater: return Truth(left > right);
-    case kNotEqual: return Truth(left != right);
-    case kAdd: return left + right;
-    case kSubtract: return left - right;
-    case kMultiply: return left * right;
-    case kDivide: return right == 0.0f ? 0.0f : left / right;
-    case kModulo:
-        return right == 0.0f ? 0.0f : static_cast<float>(std::fmod(static_cast<double>(left), static_cast<double>(right)));
-    case kMin: return left < right ? left : right;
-    case kMax: return left > right ? left : right;
-    case kPow: return static_cast<float>(std::pow(static_cast<double>(left), static_cast<double>(right)));
-    case kDeltaHeading: return mAngle::WrapOnce(right - left);
-    case kAnd:
-    case kOr: break;
+    const gcValue* const left = m_Operands[0].Get();
+    const gcValue* const right = m_Operands[1].Get();
+    if (static_cast<uint32_t>(m_Op) >= static_cast<uint32_t>(kNumOps)) {
+        compiler.Operand(left);
+        compiler.Pop();
+        compiler.Number(0.0f);
+    } else if (m_Op == kAnd || m_Op == kOr) {
+        compiler.Logic(left, right, m_Op == kAnd);
+    } else {
+        compiler.Operand(left);
+        compiler.Operand(right);
+        compiler.Arith(static_cast<unsigned int>(m_Op));
     }
-    return 0.0f;
+    return true;
 }
 
 unsigned int gcValBinaryOp::GetExprFlags() const

@@ -51,6 +51,7 @@ void gcValEventVar::Select(gcVar var, int32_t index)
 
 void gcValEventVar::ClampIndex()
 {
+    NoteEdit();
     if (IsParameter()) {
         m_nIndex = std::clamp(m_nIndex, 0, gcEventStackData::kNumParams - 1);
     } else if (IsTemporary()) {
@@ -106,6 +107,29 @@ void gcValEventVar::Set(float value)
     if (float* const target = Target()) {
         *target = value;
     }
+}
+
+bool gcValEventVar::Compile(gcCompiler& compiler) const
+{
+    if (IsParameter()) {
+        compiler.Param(m_nIndex);
+    } else if (IsTemporary()) {
+        compiler.Temp(m_nIndex);
+    } else if (m_Var == kEventHandled) {
+        compiler.Handled();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool gcValEventVar::CompileSet(gcCompiler& compiler, gcCombineFn combine) const
+{
+    if (!HasCompiledSet()) {
+        return false;
+    }
+    compiler.Store(IsParameter(), m_nIndex, combine);
+    return true;
 }
 
 void gcValEventVar::GetText(gcText& out) const

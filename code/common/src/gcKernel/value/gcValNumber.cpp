@@ -1,5 +1,7 @@
 #include "gcKernel/value/gcValNumber.h"
 
+#include "gcKernel/script/gcCompiler.h"
+
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -28,4 +30,10 @@ gcValNumber* gcValNumber::Make(cMemPool* pool, float number, cBase* owner)
 void gcValNumber::GetText(gcText& out) const
 {
     out.AppendNumber(m_fNumber);
+}
+
+bool gcValNumber::Compile(gcCompiler& compiler) const
+{
+    compiler.Number(m_fNumber);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "gcKernel/value/gcValRandomNumber.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcRoundToInt.h"
 #include "gcKernel/script/gcText.h"
 
@@ -34,6 +35,21 @@ float gcValRandomNumber::Evaluate() const
 {
     const float a = m_ValueA.Evaluate();
     const float b = m_ValueB.Evaluate();
+    return Draw(a, b);
+}
+
+bool gcValRandomNumber::Compile(gcCompiler& compiler) const
+{
+    compiler.Operand(m_ValueA.Get());
+    compiler.Operand(m_ValueB.Get());
+    compiler.NodeFn([](const gcExpression* node, float a, float b) {
+        return static_cast<const gcValRandomNumber*>(node)->Draw(a, b);
+    }, this);
+    return true;
+}
+
+float gcValRandomNumber::Draw(float a, float b) const
+{
     if (m_Mode != kRange && m_Mode != kTolerance) {
         return 0.0f;
     }

@@ -1,5 +1,6 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
@@ -102,6 +103,27 @@ float gcValTrinaryOp::Evaluate() const
     const float v2 = Operand(1);
     const float v3 = Operand(2);
     return Apply(m_Op, v1, v2, v3);
+}
+
+// A range decides on its lower bound before it evaluates the upper one: its tree form runs.
+bool gcValTrinaryOp::Compile(gcCompiler& compiler) const
+{
+    if (static_cast<uint32_t>(m_Op) >= static_cast<uint32_t>(kNumOps)) {
+        compiler.Number(0.0f);
+        return true;
+    }
+    if (m_Op == kRange) {
+        return false;
+    }
+    if (m_Op == kChoice) {
+        compiler.Choice(m_Operands[0].Get(), m_Operands[1].Get(), m_Operands[2].Get());
+        return true;
+    }
+    for (const cBasePtrT<gcValue>& operand : m_Operands) {
+        compiler.Operand(operand.Get());
+    }
+    compiler.Ternary([](int op, float x, float y, float z) { return Apply(static_cast<gcOp>(op), x, y, z); }, m_Op);
+    return true;
 }
 
 float gcValTrinaryOp::EvaluateRange() const

@@ -1,7 +1,9 @@
 #include "gcKernel/value/gcValUnaryOp.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcRoundToInt.h"
 #include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
@@ -58,6 +60,13 @@ const cFields& gcValUnaryOp::Fields()
 float gcValUnaryOp::Evaluate() const
 {
     return Apply(m_Op, gcEvaluateOperand(m_Operand.Get()));
+}
+
+bool gcValUnaryOp::Compile(gcCompiler& compiler) const
+{
+    compiler.Operand(m_Operand.Get());
+    compiler.Unary([](int op, float x) { return Apply(static_cast<gcOp>(op), x); }, m_Op);
+    return true;
 }
 
 float gcValUnaryOp::Apply(gcOp op, float x)

@@ -189,6 +189,11 @@ public:
     static void OnResChange();
     static mVec2 GetResolution();
     static float GetResolutionMultiplier();
+    // The stored form of a value the screen scales (live = authored x the resolution
+    // multiplier): the authored value while the live one follows it, else the live one
+    // (edited, or a new object's) brought back to a 720-line screen. What was read then
+    // writes back unchanged on any screen.
+    static float GetStoredScaled(float live, float authored);
 
     // Render states: each setter edits one field of a description, makes the state and
     // binds it.

@@ -40,10 +40,6 @@ public:
     // After a block that failed half-way: the curve's own settings back at their initial
     // values.
     void OnReadFailed();
-    // The table's references (the event, the override parameters, the surface parameter's
-    // enumeration), then each entity to ignore.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     bool GetCollideEvents() const { return m_bCollideEvents; }
     void SetCollideEvents(bool on) { m_bCollideEvents = on; }

@@ -76,15 +76,19 @@ public:
     bool Read(cInStream& stream);
 
     using cReflected::Write;
-    // The stored form, then the reset. A row-order entry outside the rows, or outside the
-    // cells of a column that holds its own, or a field that fails, fails the read (logged)
-    // and leaves the table empty; a block of another version fails it and leaves the table
-    // as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
-
+    using cReflected::Read;
+    // The stored form: the column names, the columns, the row order; then the reset. A
+    // row-order entry outside the rows, or outside the cells of a column that holds its own,
+    // or a field that fails, fails the read (logged) and leaves the table empty; a block of
+    // another version fails it and leaves the table as it was.
     static const cFields& Fields();
+    // The reset after a whole read.
+    bool OnRead(unsigned int version);
 
 private:
+    // The contents read whole or not at all: a failed read leaves the table empty.
+    void WriteContents(cWriteBlock& block) const;
+    bool ReadContents(cReadBlock& block);
     // Every row-order entry names a row and a cell of every column that holds its own.
     bool RowOrderFits() const;
     // As New makes a table: no column names, no columns, no rows.

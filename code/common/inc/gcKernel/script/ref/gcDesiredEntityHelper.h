@@ -107,8 +107,8 @@ public:
     // the rest of the block holds, or a rule that fails its read, fails the read, the count
     // logged, with the array empty.
     static bool ReadArray(cArray<gcDesiredEntityHelper>& array, cReadBlock& owner);
-    // The explicit entity, by the foundation's visiting rule, owner as referrer.
-    void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags);
+    // What its owner's field table visits: the explicit entity.
+    static constexpr auto ReferencedMember() { return &gcDesiredEntityHelper::m_Explicit; }
 
     // The primary's name; "?" for the explicit primary and numbers without one.
     static const char* GetPrimaryText(gcPrimary primary);

@@ -95,8 +95,8 @@ public:
     // From version fullSince of the owner's block on, the rule's own block; before it, the
     // older form stored in the owner's block: a 32-bit primary, the handle, the entry.
     bool ReadHandle(cReadBlock& owner, unsigned int fullSince);
-    // The explicit enumeration, by the foundation's visiting rule, owner as referrer.
-    void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags);
+    // What its owner's field table visits: the explicit enumeration.
+    static constexpr auto ReferencedMember() { return &gcDesiredEnumerationEntryHelper::m_Enumeration; }
 
 private:
     // The pair before the secondary choice.

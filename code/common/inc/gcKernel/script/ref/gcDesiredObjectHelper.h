@@ -65,9 +65,8 @@ public:
     bool Read(cReadBlock& block);
     // An older owner's block holds only a handle: the explicit rule with the handle read.
     bool ReadExplicit(cReadBlock& block);
-    // The explicit object, by the foundation's visiting rule, owner as referrer.
-    void VisitReferences(unsigned int mask, cBase* owner, void (*visit)(cBase*, cBase*, void*), void* context,
-                         unsigned int flags);
+    // What its owner's field table visits: the explicit object.
+    static constexpr auto ReferencedMember() { return &gcDesiredObjectHelper::m_Explicit; }
 
     // The object rule names in the current frame: null without a frame, for rule 0 or a
     // number above 11, for an empty field or a handle that does not resolve.

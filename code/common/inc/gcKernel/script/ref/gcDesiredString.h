@@ -48,9 +48,8 @@ public:
     bool Read(cReadBlock& block);
     // An older owner's block holds the table and the sub-handle: the explicit rule with them.
     bool ReadExplicit(cReadBlock& block);
-    // The explicit table, by the foundation's visiting rule, owner as referrer.
-    void VisitReferences(unsigned int mask, cBase* owner, void (*visit)(cBase*, cBase*, void*), void* context,
-                         unsigned int flags);
+    // What its owner's field table visits: the explicit table.
+    static constexpr auto ReferencedMember() { return &gcDesiredStringHelper::m_Table; }
 
 private:
     // The explicit table's string at the explicit string's slot moved by offset, when the

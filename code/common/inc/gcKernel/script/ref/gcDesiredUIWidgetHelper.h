@@ -102,8 +102,8 @@ public:
     // The same from a block of any version; a rule without a number above fails the read
     // (logged), the rule as it was.
     bool Read(cReadBlock& owner);
-    // The explicit dialog, by the foundation's visiting rule, owner as referrer.
-    void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags);
+    // What its owner's field table visits: the explicit dialog.
+    static constexpr auto ReferencedMember() { return &gcDesiredUIWidgetHelper::m_Dialog; }
 
     // The rule's name; "???" for the explicit rule and numbers without one.
     static const char* GetPrimaryText(gcPrimary rule);

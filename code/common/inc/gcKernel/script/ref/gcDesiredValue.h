@@ -49,8 +49,8 @@ public:
     // fails the read (logged), as does an expression that fails its own read.
     bool Read(cReadBlock& owner);
 
-    // The expression, by the foundation's visiting rule, owner as referrer.
-    void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags);
+    // What its owner's field table visits: the expression.
+    static constexpr auto ReferencedMember() { return &gcDesiredValue::m_Value; }
 
 private:
     cBasePtrT<gcExpression> m_Value;

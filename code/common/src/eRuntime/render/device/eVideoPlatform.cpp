@@ -618,6 +618,12 @@ float eVideoPlatform::GetResolutionMultiplier()
     return static_cast<float>(s_nBufferHeight) / 720.0f;
 }
 
+float eVideoPlatform::GetStoredScaled(float live, float authored)
+{
+    const float factor = GetResolutionMultiplier();
+    return factor <= 0.0f || live == authored * factor ? authored : live / factor;
+}
+
 void eVideoPlatform::BindBlendState(const char* failure)
 {
     if (s_pD3DDevice == nullptr) {

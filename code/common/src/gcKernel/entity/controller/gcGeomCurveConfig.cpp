@@ -61,15 +61,6 @@ void gcGeomCurveConfig::OnReadFailed()
     m_ignoreEntities.Clear();
 }
 
-void gcGeomCurveConfig::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                        unsigned int flags)
-{
-    cReflected::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_ignoreEntities.GetSize(); ++i) {
-        m_ignoreEntities[i].VisitReferences(mask, this, visit, context, flags);
-    }
-}
-
 const cFields& gcGeomCurveConfig::Fields()
 {
     using C = gcGeomCurveConfig;

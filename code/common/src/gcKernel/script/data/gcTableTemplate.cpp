@@ -217,15 +217,17 @@ void SortRows(int32_t* rows, int count, const Compare& compareRows)
 const cFields& gcTableTemplate::Fields()
 {
     static const cFieldTable<3> s_fields("General", cNamed::Properties(), {
+        cStoredForm<&gcTableTemplate::WriteContents, &gcTableTemplate::ReadContents>(),
         cField<&gcTableTemplate::m_ColumnNames>(gcPropertyKind_Enumeration, "Column Names", "")
-            .Shown([](cPropertyDesc& record) { record.Accepts(gcEnumeration::Type()); }),
+            .Shown([](cPropertyDesc& record) { record.Accepts(gcEnumeration::Type()); })
+            .NotStored(),
         cField<&gcTableTemplate::m_Columns>(
             cPropertyDesc::ListAccessors<&gcTableTemplate::SetColumn, &gcTableTemplate::GetColumn,
                                          &gcTableTemplate::GetNumColumns>(cPropertyKind_SubObject, "Columns", "",
                                                                           kMaxEditedColumns)
                 .Accepts(gcTableColumn::Type())
-                .ElementLabels<&gcTableTemplate::GetColumnName>()),
-        cField<&gcTableTemplate::m_RowOrder>(),
+                .ElementLabels<&gcTableTemplate::GetColumnName>())
+            .NotStored(),
     });
     return s_fields;
 }
@@ -364,16 +366,27 @@ bool gcTableTemplate::Read(cInStream& stream)
     return true;
 }
 
-bool gcTableTemplate::Read(cFile& file, cMemPool* pool)
+void gcTableTemplate::WriteContents(cWriteBlock& block) const
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!Fields().Read(*this, block) || !RowOrderFits()) {
-            Clear();
-            return false;
-        }
-        Reset(pool, false);
-        return true;
-    });
+    cFieldDetail::WriteOne(m_ColumnNames, block);
+    cFieldDetail::WriteOne(m_Columns, block);
+    cFieldDetail::WriteOne(m_RowOrder, block);
+}
+
+bool gcTableTemplate::ReadContents(cReadBlock& block)
+{
+    if (!cFieldDetail::ReadOne(m_ColumnNames, block) || !cFieldDetail::ReadOne(m_Columns, block) ||
+        !cFieldDetail::ReadOne(m_RowOrder, block) || !RowOrderFits()) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+bool gcTableTemplate::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
 }
 
 bool gcTableTemplate::RowOrderFits() const

@@ -195,9 +195,3 @@ bool gcDesiredEntityHelper::ReadArray(cArray<gcDesiredEntityHelper>& array, cRea
     }
     return read;
 }
-
-void gcDesiredEntityHelper::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context,
-                                            unsigned int flags)
-{
-    cObject::VisitReferenced(m_Explicit.Get(), mask, owner, visit, context, flags);
-}

@@ -172,11 +172,6 @@ bool H::ReadHandle(cReadBlock& owner, unsigned int fullSince)
     return TakeCodes(owner, static_cast<int8_t>(primary & 0xFF), kAsFound) && ReadPair(owner);
 }
 
-void H::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags)
-{
-    cObject::VisitReferenced(m_Enumeration.Get(), mask, owner, visit, context, flags);
-}
-
 // The reference
 
 const cFields& gcDesiredEnumerationEntry::Fields()

@@ -115,9 +115,3 @@ bool gcDesiredObjectHelper::ReadExplicit(cReadBlock& block)
     m_Rule = kExplicit;
     return m_Explicit.Read(block);
 }
-
-void gcDesiredObjectHelper::VisitReferences(unsigned int mask, cBase* owner, void (*visit)(cBase*, cBase*, void*),
-                                            void* context, unsigned int flags)
-{
-    cObject::VisitReferenced(m_Explicit.Get(), mask, owner, visit, context, flags);
-}

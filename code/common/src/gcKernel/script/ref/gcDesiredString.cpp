@@ -95,12 +95,6 @@ bool gcDesiredStringHelper::ReadPair(cReadBlock& block)
     return read;
 }
 
-void gcDesiredStringHelper::VisitReferences(unsigned int mask, cBase* owner, void (*visit)(cBase*, cBase*, void*),
-                                            void* context, unsigned int flags)
-{
-    cObject::VisitReferenced(m_Table.Get(), mask, owner, visit, context, flags);
-}
-
 // The reference
 
 const cFields& gcDesiredString::Fields()

@@ -8,7 +8,6 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cLog.h"
 
 #include <iterator>
@@ -169,9 +168,4 @@ bool H::Read(cReadBlock& owner)
     m_Dialog = dialog;
     m_Widget = cSubHandleT<gcUIWidget>(widget);
     return true;
-}
-
-void H::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags)
-{
-    cObject::VisitReferenced(m_Dialog.Get(), mask, owner, visit, context, flags);
 }

@@ -5,7 +5,6 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cLog.h"
 
 float gcDesiredValue::Evaluate() const
@@ -15,6 +14,7 @@ float gcDesiredValue::Evaluate() const
 
 void gcDesiredValue::SetValue(gcExpression* value)
 {
+    gcExpression::NoteEdit();
     cBase* const owner = m_Value.GetOwner();
     m_Value = value;
     if (value != nullptr) {
@@ -43,10 +43,4 @@ bool gcDesiredValue::Read(cReadBlock& owner)
         return false;
     }
     return m_Value.Read(block);
-}
-
-void gcDesiredValue::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context,
-                                     unsigned int flags)
-{
-    cObject::VisitReferenced(m_Value.Get(), mask, owner, visit, context, flags);
 }

@@ -1,0 +1,180 @@
+#pragma once
+
+// gcCompiler: builds the compiled form of an event's expression list (gcCompiledList): flat
+// records (gcCode) in evaluation order over a small stack of numbers, jumps by record index,
+// constants folded. An expression with a compiled form of its own emits it from its Compile
+// through the calls below; every other one is emitted as a call of its Evaluate. Lives for
+// one build, on the main thread.
+
+#include "gcKernel/script/gcScriptArith.h"
+
+#include "cFoundation/object/cHandle.h"
+
+#include <cstdint>
+#include <vector>
+
+class gcExpression;
+class gcExpressionList;
+class gcFunction;
+
+// An operation of a value class given its operation number and operands, as its Evaluate
+// computes it.
+using gcUnaryFn = float (*)(int op, float x);
+using gcTernaryFn = float (*)(int op, float x, float y, float z);
+// How an assignment combines the target's current value with the source (null: it takes the
+// source as it is).
+using gcCombineFn = float (*)(float current, float source);
+// An expression's own step over two values on the stack, for what the records cannot say;
+// answers the value that replaces them.
+using gcNodeFn = float (*)(const gcExpression* node, float a, float b);
+
+// One record of a compiled form: 16 bytes.
+struct gcCode {
+    static constexpr int kArithOps = kArith_End - kArith_Less;
+    enum gcOp : uint8_t {
+        kEnd, // the form's end
+        kNumber, // push number
+        kTemp, // push temps[index]
+        kParam, // push params[index]
+        kHandled, // push the event parameters' handled flag as 1.0 or 0.0
+        kResult, // push the frame's result
+        // Four families of the arithmetic, a record for each operation (the family's first
+        // plus the operation less kArith_Less):
+        kArith, // pop right, left; push gcScriptArith(op, left, right)
+        kArithK = kArith + kArithOps, // pop left; push gcScriptArith(op, left, number)
+        kTempArithK = kArithK + kArithOps, // push gcScriptArith(op, temps[index], number)
+        kParamArithK = kTempArithK + kArithOps, // push gcScriptArith(op, params[index], number)
+        kTruth = kParamArithK + kArithOps, // replace the top by 1.0 when it is not 0.0, else 0.0
+        kUnary, // replace the top by unary(index, top)
+        kTernary, // pop three; push ternary(index, x, y, z)
+        kEvaluate, // push node->Evaluate()
+        kNodeFn, // pop b, a; push nodeFn(node of the next record, a, b); the next record is data
+        kStoreTemp, // pop source (and current when combine is set); temps[index] = value; push source
+        kStoreParam, // as kStoreTemp on params[index]
+        kPop,
+        kJump,
+        kJumpIfZero, // pop; jump when 0.0
+        kJumpIfNonZero, // pop; jump when not 0.0
+        kStatement, // jump when returning or breaking; else node is the frame's expression, observers told
+        kRestore, // node is the frame's expression again
+        kLoopBegin, // loop index: keep the iterator, no pass, answer 0.0
+        kLoopTest, // jump when the loop has made count passes
+        kLoopPass, // the iterator is cleared for the pass
+        kLoopNext, // the answer is the frame's result; unless returning or breaking, count the pass and jump
+        kLoopEnd, // clear the break flag, give the iterator back, push the answer
+        kReturn, // the top becomes the frame's result, the return flag is set
+        kBreak, // the break flag is set; push 1.0
+        kCallCheck, // jump unless the function's handle (next record's index into the form's handles) still resolves to it
+        kCall, // pop the arguments of mask index; push the function's result for a fresh frame
+        kData, // the operand record of the one before
+    };
+    static constexpr uint8_t kFlag_Discard = 1; // a store pushes nothing
+    static constexpr uint8_t kFlag_JumpIfZero = 2; // an operation pops its answer and jumps when it is 0.0
+    static constexpr uint8_t kFlag_StoreTemp = 4; // an operation stores its answer in temps[sub], pushing nothing
+
+    gcOp op = kEnd;
+    uint8_t index = 0;
+    uint8_t sub = 0; // the temporary an arithmetic record stores in (kFlag_StoreTemp)
+    uint8_t flags = 0;
+    int32_t jump = 0; // record index; a handle's index for kData of kCallCheck
+    union {
+        float number;
+        const gcExpression* node;
+        gcUnaryFn unary;
+        gcTernaryFn ternary;
+        gcCombineFn combine;
+        gcNodeFn nodeFn;
+        gcFunction* function;
+        int32_t count; // a loop's passes
+    };
+    gcCode() : node(nullptr) {}
+};
+static_assert(sizeof(gcCode) == 16, "records stay small");
+
+// The record of family (kArith, kArithK, kTempArithK, kParamArithK) for operation op.
+constexpr gcCode::gcOp gcArithCode(gcCode::gcOp family, unsigned int op)
+{
+    return static_cast<gcCode::gcOp>(family + static_cast<int>(op) - kArith_Less);
+}
+// The family of an arithmetic record; kEnd for any other.
+constexpr gcCode::gcOp gcArithFamily(gcCode::gcOp op)
+{
+    return op >= gcCode::kArith && op < gcCode::kTruth
+               ? static_cast<gcCode::gcOp>(gcCode::kArith + (op - gcCode::kArith) / gcCode::kArithOps * gcCode::kArithOps)
+               : gcCode::kEnd;
+}
+
+class gcCompiler {
+public:
+    static constexpr int kMaxStack = 32; // numbers on the run's stack
+    static constexpr int kMaxLoops = 16; // loops nested in one form
+    // An expression emitted below this many free places is evaluated by the tree.
+    static constexpr int kStackReserve = 6;
+
+    // The whole list as the tree's loop runs it, then the form's end.
+    void Build(const gcExpressionList& list);
+
+    // Pushes operand's value: its own compiled form, else its Evaluate; 0.0 for none.
+    void Operand(const gcExpression* operand);
+    // Runs list's expressions in order as statements, as gcExpressionList::Evaluate does,
+    // leaving the stack as it found it.
+    void Statements(const gcExpressionList& list);
+    // True once for an expression whose value nobody reads, asked first thing by its Compile:
+    // it then pushes nothing.
+    bool TakeDiscard();
+
+    void Number(float number);
+    void Temp(int index);
+    void Param(int index);
+    void Handled();
+    void Arith(unsigned int op);
+    void Unary(gcUnaryFn unary, int op);
+    void Ternary(gcTernaryFn ternary, int op);
+    void Evaluate(const gcExpression* node);
+    void NodeFn(gcNodeFn nodeFn, const gcExpression* node);
+    // Stores into temps (or params) index: the source on the stack, below it the current
+    // value when combine is set.
+    void Store(bool param, int index, gcCombineFn combine);
+    void Pop();
+    void Return();
+    void Break();
+    // Truth(left and right) or Truth(left or right), right evaluated only when left does not
+    // decide.
+    void Logic(const gcExpression* left, const gcExpression* right, bool isAnd);
+    // condition ? first : second, only one of them evaluated.
+    void Choice(const gcExpression* condition, const gcExpression* first, const gcExpression* second);
+    // The then or the else list by condition; pushes the frame's result after it unless the
+    // value is discarded (TakeDiscard).
+    void If(const gcExpression* condition, const gcExpressionList& then, const gcExpressionList& otherwise);
+    // The loop as gcDoWhile runs it, at most passes passes; pushes its answer. False, with
+    // nothing emitted, when loops nest too deep. Pushes nothing when the value is discarded.
+    bool While(const gcExpression* condition, const gcExpressionList& body, int passes);
+    // A call of function's event in a fresh frame with the present arguments (four slots)
+    // in its parameters, checked by handle at each call; node's Evaluate runs once it no
+    // longer resolves.
+    void Call(const gcExpression* node, gcFunction* function, const gcExpression* const* arguments);
+
+    const std::vector<gcCode>& GetCode() const { return m_code; }
+    const std::vector<cHandle>& GetHandles() const { return m_handles; }
+
+private:
+    int Emit(gcCode::gcOp op, int depthChange);
+    int Size() const { return static_cast<int>(m_code.size()); }
+    // The jump of record at lands here.
+    void Land(int at);
+    // The last count records are constants no jump lands between.
+    bool EndsInConstants(int count) const;
+    // Pushes condition's truth as a jump at the returned record, taken when it is 0.0.
+    int JumpUnless(const gcExpression* condition);
+    // Emits expression for its effect: its value is dropped.
+    void Discard(const gcExpression* expression);
+
+    std::vector<gcCode> m_code;
+    std::vector<cHandle> m_handles;
+    int m_nDepth = 0; // numbers on the stack at the end of the records so far
+    int m_nLoops = 0; // loops open at the end of the records so far
+    int m_nLastLanding = -1; // the highest record a jump lands on
+    const gcExpression* m_pCompiling = nullptr; // whose Compile runs
+    const gcExpression* m_pDiscarded = nullptr; // the statement whose value nobody reads
+    const gcExpression* m_pStatement = nullptr; // the statement being emitted
+};
