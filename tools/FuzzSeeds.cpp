@@ -843,7 +843,7 @@ void WriteSaveFolderSeeds(const SeedFolder& seeds)
     const fuzz::ScratchFolder folder;
     setenv("XDG_DOCUMENTS_DIR", folder.GetRoot().c_str(), 1);
     eMemCard::Initialize();
-    eMemCard::Format();
+    eMemCard::Format([](const char*) { return true; }); // a scratch root: all of it is the game's
     const char data[] = "progress";
     for (const auto& [profile, save] : {std::pair {"Player1", "slot1"}, std::pair {"Player1", "slot2"},
              std::pair {"Player 2", "auto.save"}}) {

@@ -131,6 +131,14 @@
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/EntityCastRayOldBlocks.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoLoadMap.h"
+#include "gcKernel/action/gcDoLoadRegionSet.h"
+#include "gcKernel/action/gcDoObjectLoad.h"
+#include "gcKernel/action/gcDoPlayerAssignController.h"
+#include "gcKernel/action/gcDoUserOp.h"
+#include "gcKernel/action/gcDoSaveGameOp.h"
+#include "gcKernel/value/gcValGameSetting.h"
+#include "gcKernel/value/gcValSaveGame.h"
 #include "gcKernel/action/ParticleSpawnOldBlocks.h"
 
 #include "cFoundation/io/cFile.h"
@@ -1163,6 +1171,103 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("castRayActions", WrittenFile([&](cFile& file) { casts->Write(file); }));
     delete casts;
+
+    // The map and region-set loads: to map 1 behind loading screen 0 with a region set, an
+    // exit, and a region set by index with its two events; then a capture into buffer 0, the
+    // load of profile 1 from the list's first entry, and a batch for <Initiator> queuing row 1
+    // of no table into group 1.
+    gcEvent* const loads = gcEvent::New(&pool, nullptr);
+    gcDoLoadMap* const toPlay = gcDoLoadMap::New(&pool, loads);
+    toPlay->SetMapByIndex(true);
+    toPlay->GetMapIndex() = gcValNumber::Make(&pool, 1.0f);
+    toPlay->SetLoadingScreenByIndex(true);
+    toPlay->GetLoadingScreenIndex() = gcValNumber::Make(&pool, 0.0f);
+    toPlay->GetRegionSetGroup() = gcValNumber::Make(&pool, 0.0f);
+    toPlay->GetRegionSetIndex() = gcValNumber::Make(&pool, 1.0f);
+    gcDoLoadMap* const exit = gcDoLoadMap::New(&pool, loads);
+    exit->SetAction(gcDoLoadMap::kExitCurrentMap);
+    gcDoLoadRegionSet* const regions = gcDoLoadRegionSet::New(&pool, loads);
+    regions->SetLoadByIndex(true);
+    regions->GetRegionSetGroup() = gcValNumber::Make(&pool, 0.0f);
+    regions->GetRegionSetIndex() = gcValNumber::Make(&pool, 2.0f);
+    for (gcEvent* const event : {&regions->GetOnPreRegionLoad(), &regions->GetOnPostRegionLoad()}) {
+        gcDoLog* const said = gcDoLog::New(&pool, event);
+        said->SetMessage(event->GetEventName());
+        event->GetExpressions().AddExpression(said);
+    }
+    gcDoSaveGameOp* const capture = gcDoSaveGameOp::New(&pool, loads);
+    capture->GetSaveBufferIndex() = gcValNumber::Make(&pool, 0.0f);
+    gcDoSaveGameOp* const profileLoad = gcDoSaveGameOp::New(&pool, loads);
+    profileLoad->SetOp(gcDoSaveGameOp::kProfileLoad);
+    profileLoad->GetProfileSlot() = gcValNumber::Make(&pool, 1.0f);
+    profileLoad->GetLoadProfile() = gcValNumber::Make(&pool, 0.0f);
+    gcDoObjectLoad* const begin = gcDoObjectLoad::New(&pool, loads);
+    begin->SetOp(gcDoObjectLoad::kLoadBegin);
+    begin->GetEntityNotify().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+    gcDoObjectLoad* const fromTable = gcDoObjectLoad::New(&pool, loads);
+    fromTable->GetTableRow() = gcValNumber::Make(&pool, 1.0f);
+    fromTable->GetGroup() = gcValNumber::Make(&pool, 1.0f);
+    const std::initializer_list<gcExpression*> loadActions {toPlay, exit, regions, capture, profileLoad, begin,
+        fromTable};
+    for (gcExpression* const action : loadActions) {
+        loads->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("loadActions", WrittenFile([&](cFile& file) { loads->Write(file); }));
+    delete loads;
+
+    // The front end's players and users: controller 3 for player 1 with join parameter 0.5,
+    // a new player, and user 70000 (16 bits of it) signed in.
+    gcEvent* const front = gcEvent::New(&pool, nullptr);
+    using PA = gcDoPlayerAssignController;
+    for (const PA::gcOperation op : {PA::kAssignController, PA::kAssignLocalJoinParam, PA::kAssignNewPlayer}) {
+        PA* const assign = PA::New(&pool, front);
+        assign->SetOp(op);
+        if (op != PA::kAssignNewPlayer) {
+            assign->GetParameter1() = gcValNumber::Make(&pool, 1.0f);
+            assign->GetParameter2() = gcValNumber::Make(&pool, op == PA::kAssignController ? 3.0f : 0.5f);
+        }
+        front->GetExpressions().AddExpression(assign);
+    }
+    gcDoUserOp* const signIn = gcDoUserOp::New(&pool, front);
+    signIn->GetParam() = gcValNumber::Make(&pool, 70000.0f);
+    front->GetExpressions().AddExpression(signIn);
+    seeds.Write("frontEndActions", WrittenFile([&](cFile& file) { front->Write(file); }));
+    delete front;
+
+    // The game settings: profile 0's music volume takes the current profile's rumble, and the
+    // current profile's variable of the first entry of the frame's enumeration is raised by
+    // one; the profile is marked changed by the time played of listed profile 1.
+    gcEvent* const settings = gcEvent::New(&pool, nullptr);
+    gcValGameSetting* const music = gcValGameSetting::New(&pool, nullptr);
+    music->GetProfile() = gcValNumber::Make(&pool, 0.0f);
+    music->SetSetting(gcValGameSetting::kMusicVolume);
+    gcValGameSetting* const rumble = gcValGameSetting::New(&pool, nullptr);
+    rumble->SetSetting(gcValGameSetting::kRumbleEnabled);
+    gcDoSetValue* const setMusic = gcDoSetValue::New(&pool, settings);
+    setMusic->SetChild(0, music);
+    setMusic->SetChild(1, rumble);
+    settings->GetExpressions().AddExpression(setMusic);
+    gcValGameSetting* const progress = gcValGameSetting::New(&pool, nullptr);
+    progress->GetUserVariable().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kFirst));
+    gcValGameSetting* const current = gcValGameSetting::New(&pool, nullptr);
+    current->GetUserVariable().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kFirst));
+    gcDoSetValue* const raise = gcDoSetValue::New(&pool, settings);
+    raise->SetChild(0, progress);
+    raise->SetChild(1, Binary(&pool, gcValBinaryOp::kAdd, current, gcValNumber::Make(&pool, 1.0f)));
+    settings->GetExpressions().AddExpression(raise);
+    gcValGameSetting* const dirty = gcValGameSetting::New(&pool, nullptr);
+    dirty->SetSetting(gcValGameSetting::kProfileDirty);
+    gcValSaveGame* const time = gcValSaveGame::New(&pool, nullptr);
+    time->SetSetting(gcValSaveGame::kProfileListTimePlayed);
+    time->GetIndex() = gcValNumber::Make(&pool, 1.0f);
+    gcDoSetValue* const mark = gcDoSetValue::New(&pool, settings);
+    mark->SetChild(0, dirty);
+    mark->SetChild(1, time);
+    settings->GetExpressions().AddExpression(mark);
+    seeds.Write("gameSettingValues", WrittenFile([&](cFile& file) { settings->Write(file); }));
+    delete settings;
 
     // Particle spawns of the old forms 1 to 6, each a hose's fog with every stream setting.
     gcEvent* const oldSpawns = gcEvent::New(&pool, nullptr);

@@ -82,7 +82,7 @@ public:
             return;
         }
         eMemCard::Initialize();
-        eMemCard::Format();
+        gcGameSettings::SaveGameFormat();
         m_game = gcGame::New(&gcGame::GetGamePool(), nullptr);
         if (m_game == nullptr) {
             return;

@@ -147,6 +147,15 @@
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoLoadMap.h"
+#include "gcKernel/action/gcDoLoadRegionSet.h"
+#include "gcKernel/action/gcDoObjectLoad.h"
+#include "gcKernel/action/gcDoPlayerAssignController.h"
+#include "gcKernel/action/gcDoUserOp.h"
+#include "gcKernel/action/gcDoSaveGameOp.h"
+#include "gcKernel/ui/gcLoadingScreen.h"
+#include "gcKernel/value/gcValGameSetting.h"
+#include "gcKernel/value/gcValSaveGame.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -2169,5 +2178,116 @@ struct tSample<gcDoEntityCastRay> {
         log->SetMessage("hit");
         ray->GetOnCollide().GetExpressions().AddExpression(log);
         return ray;
+    }
+};
+
+// A Load Map to the map list's entry 1 behind loading screen 0, starting region set (2, 1).
+template <>
+struct tSample<gcDoLoadMap> {
+    static gcDoLoadMap* Make(cMemPool* pool)
+    {
+        gcDoLoadMap* const load = gcDoLoadMap::New(pool, nullptr);
+        load->SetAction(gcDoLoadMap::kSetNextMapToLoad);
+        load->SetMapByIndex(true);
+        load->GetMapIndex() = gcValNumber::Make(pool, 1.0f);
+        load->SetLoadingScreen(cGUIDT<gcLoadingScreen>(cGUID(0x15, 7)));
+        load->GetRegionSetGroup() = gcValNumber::Make(pool, 2.0f);
+        load->GetRegionSetIndex() = tSample<gcValBinaryOp>::Make(pool);
+        return load;
+    }
+};
+
+// A Load Region Set by index in the foreground, its OnPostRegionLoad logging the load.
+template <>
+struct tSample<gcDoLoadRegionSet> {
+    static gcDoLoadRegionSet* Make(cMemPool* pool)
+    {
+        gcDoLoadRegionSet* const load = gcDoLoadRegionSet::New(pool, nullptr);
+        load->SetRegionSet(0x1234);
+        load->SetLoadByIndex(true);
+        load->SetForegroundLoad(true);
+        load->GetRegionSetGroup() = gcValNumber::Make(pool, 1.0f);
+        load->GetRegionSetIndex() = gcValNumber::Make(pool, 3.0f);
+        gcDoLog* const log = gcDoLog::New(pool, &load->GetOnPostRegionLoad());
+        log->SetMessage("regions in");
+        load->GetOnPostRegionLoad().GetExpressions().AddExpression(log);
+        return load;
+    }
+};
+
+// The rumble of the profile the sum names.
+template <>
+struct tSample<gcValGameSetting> {
+    static gcValGameSetting* Make(cMemPool* pool)
+    {
+        gcValGameSetting* const value = gcValGameSetting::New(pool, nullptr);
+        value->GetProfile() = tSample<gcValBinaryOp>::Make(pool);
+        value->SetSetting(gcValGameSetting::kRumbleEnabled);
+        return value;
+    }
+};
+
+// A save of capture buffer 1 into save game 2.
+template <>
+struct tSample<gcDoSaveGameOp> {
+    static gcDoSaveGameOp* Make(cMemPool* pool)
+    {
+        gcDoSaveGameOp* const op = gcDoSaveGameOp::New(pool, nullptr);
+        op->SetOp(gcDoSaveGameOp::kMemoryCardSaveOverwrite);
+        op->GetSaveGameGroup() = gcValNumber::Make(pool, 2.0f);
+        op->GetSaveBufferIndex() = tSample<gcValBinaryOp>::Make(pool);
+        return op;
+    }
+};
+
+// Header value 2 of the profile a string value names.
+template <>
+struct tSample<gcValSaveGame> {
+    static gcValSaveGame* Make(cMemPool* pool)
+    {
+        gcValSaveGame* const value = gcValSaveGame::New(pool, nullptr);
+        value->SetSetting(gcValSaveGame::kProfileListValueByName);
+        value->GetValue() = gcValNumber::Make(pool, 2.0f);
+        value->SetName(tSample<gcStringTableValue>::Make(pool));
+        return value;
+    }
+};
+
+// A load of the template in row 2, column 1 of an unnamed table into group 1, <Initiator> told.
+template <>
+struct tSample<gcDoObjectLoad> {
+    static gcDoObjectLoad* Make(cMemPool* pool)
+    {
+        gcDoObjectLoad* const load = gcDoObjectLoad::New(pool, nullptr);
+        load->GetTableRow() = gcValNumber::Make(pool, 2.0f);
+        load->GetTableColumn() = gcValNumber::Make(pool, 1.0f);
+        load->GetGroup() = tSample<gcValBinaryOp>::Make(pool);
+        load->GetEntityNotify().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        return load;
+    }
+};
+
+// Controller 3 for the player the sum names.
+template <>
+struct tSample<gcDoPlayerAssignController> {
+    static gcDoPlayerAssignController* Make(cMemPool* pool)
+    {
+        gcDoPlayerAssignController* const assign = gcDoPlayerAssignController::New(pool, nullptr);
+        assign->SetOp(gcDoPlayerAssignController::kAssignController);
+        assign->GetParameter1() = tSample<gcValBinaryOp>::Make(pool);
+        assign->GetParameter2() = gcValNumber::Make(pool, 3.0f);
+        return assign;
+    }
+};
+
+// User 2 becomes the current user.
+template <>
+struct tSample<gcDoUserOp> {
+    static gcDoUserOp* Make(cMemPool* pool)
+    {
+        gcDoUserOp* const user = gcDoUserOp::New(pool, nullptr);
+        user->SetOp(gcDoUserOp::kSetUser);
+        user->GetParam() = gcValNumber::Make(pool, 2.0f);
+        return user;
     }
 };

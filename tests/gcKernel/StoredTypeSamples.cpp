@@ -67,7 +67,9 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,
-        gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation>();
+        gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation,
+        gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
+        gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp>();
     return s_samples;
 }
 

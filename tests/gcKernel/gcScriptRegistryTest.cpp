@@ -149,6 +149,14 @@
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoLoadMap.h"
+#include "gcKernel/action/gcDoLoadRegionSet.h"
+#include "gcKernel/action/gcDoObjectLoad.h"
+#include "gcKernel/action/gcDoPlayerAssignController.h"
+#include "gcKernel/action/gcDoUserOp.h"
+#include "gcKernel/action/gcDoSaveGameOp.h"
+#include "gcKernel/value/gcValGameSetting.h"
+#include "gcKernel/value/gcValSaveGame.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +369,15 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoTableQuery::Type(), 538, "gcDoTableQuery", "Table Query", 107, false, 0},
         {gcDoTimerActivate::Type(), 223, "gcDoTimerActivate", "Timer Activate", 107, false, 0},
         {gcDoTriggerActivate::Type(), 251, "gcDoTriggerActivate", "Trigger Activate", 107, false, 0},
+        {gcDoLoadMap::Type(), 178, "gcDoLoadMap", "Load Map", 107, false, 0},
+        {gcDoLoadRegionSet::Type(), 180, "gcDoLoadRegionSet", "Load Region Set", 107, false, 0},
+        {gcValGameSetting::Type(), 436, "gcValGameSetting", "Game Setting", 109, false, 128},
+        {gcDoSaveGameOp::Type(), 423, "gcDoSaveGameOp", "Save Game Op", 107, false, 0},
+        {gcValSaveGame::Type(), 438, "gcValSaveGame", "Save Game Info", 108, false, 128},
+        {gcDoObjectLoad::Type(), 586, "gcDoObjectLoad", "Object Load", 107, false, 0},
+        {gcDoPlayerAssignController::Type(), 331, "gcDoPlayerAssignController", "Player Assign Controller", 107, false,
+            128},
+        {gcDoUserOp::Type(), 648, "gcDoUserOp", "User Operation", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

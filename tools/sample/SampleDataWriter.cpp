@@ -43,13 +43,14 @@ struct MapFile {
     bool playScene;
     bool player;
     bool quitTimer;
+    bool handsOver; // to the play map, at its start
 };
 
 // In the order of the game's "Maps".
 constexpr MapFile kMaps[] = {
-    {sample::kFrontMap, "Front Map", false, false, false},
-    {sample::kPlayMap, "Play Map", true, true, false},
-    {sample::kCiMap, "CI Map", true, false, true},
+    {sample::kFrontMap, "Front Map", false, false, false, true},
+    {sample::kPlayMap, "Play Map", true, true, false, false},
+    {sample::kCiMap, "CI Map", true, false, true, false},
 };
 static_assert(kMaps[sample::kPlayMapIndex].guid == sample::kPlayMap);
 static_assert(kMaps[sample::kCiMapIndex].guid == sample::kCiMap);
@@ -101,6 +102,9 @@ bool WriteMap(gcGame& game, const MapFile& file)
     }
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
+    if (file.handsOver) {
+        writer.AddHandOver();
+    }
     bool written = (!file.playScene || (writer.AddPlayScene() && writer.AddRound())) && (!file.player || writer.AddPlayer())
         && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddCrateShot()
             && writer.AddQuitTimer(sample::kCiFrames)))

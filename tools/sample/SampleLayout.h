@@ -248,6 +248,9 @@ inline constexpr int kCiHoseOffFrames = kCiFlameFrames + 25 * 30;
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
 inline constexpr int kCiFrames = kCiHoseOffFrames + 90;
 inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
+// The front map's log lines, around its handing over to the play map.
+inline constexpr const char* kFrontStartedLogLine = "Front map started.";
+inline constexpr const char* kFrontEndedLogLine = "Front map ended.";
 inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
 inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
 inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";

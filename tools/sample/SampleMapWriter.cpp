@@ -19,6 +19,7 @@
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoPlay2dSound.h"
+#include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
@@ -398,6 +399,20 @@ bool SampleMapWriter::AddPlayScene()
     AddLog(m_map.GetEvent(gcMap::kOnMapStarted), "Sample map started.");
     AddLog(m_map.GetEvent(gcMap::kOnMapEnded), "Sample map ended.");
     return true;
+}
+
+void SampleMapWriter::AddHandOver()
+{
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    AddLog(start, kFrontStartedLogLine);
+    gcDoLoadMap* const load = gcDoLoadMap::New(m_pool, &start);
+    load->SetAction(gcDoLoadMap::kSetNextMapAndExit);
+    load->SetMapByIndex(true);
+    load->GetMapIndex() = gcValNumber::Make(m_pool, float(kPlayMapIndex));
+    load->SetLoadingScreenByIndex(true);
+    load->GetLoadingScreenIndex() = gcValNumber::Make(m_pool, 0.0f);
+    Append(start, load);
+    AddLog(m_map.GetEvent(gcMap::kOnMapEnded), kFrontEndedLogLine);
 }
 
 bool SampleMapWriter::AddRound()

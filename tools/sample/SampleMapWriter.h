@@ -32,6 +32,10 @@ public:
     // sky and a flat ambient light), a crate and a burning crate entity by the patch's edge,
     // the point the camera starts at, and the map's events. False when a part cannot be made.
     bool AddPlayScene();
+    // The front map's: its start logs kFrontStartedLogLine and hands over to the play map
+    // (Load Map: the game's map 1 behind its loading screen 0, then this map ends); its end
+    // logs kFrontEndedLogLine.
+    void AddHandOver();
     // The round the map plays over its fire (sample/SampleRoundWriter.h), after the play
     // scene. False when a part cannot be made.
     bool AddRound();

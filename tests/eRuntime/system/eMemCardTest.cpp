@@ -30,6 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every folder of the root is the game's.
+bool AnyFolder(const char* /*name*/) { return true; }
+
 using Bytes = std::vector<uint8_t>;
 
 Bytes ReadFile(const fs::path& path)
@@ -86,7 +89,8 @@ protected:
         m_documents = std::getenv("XDG_DOCUMENTS_DIR");
         m_home = std::getenv("HOME");
         eMemCard::Initialize();
-        eMemCard::Format();
+        fs::remove_all(Root()); // the test program's own root, whatever an earlier test left
+        eMemCard::Format(AnyFolder);
         ASSERT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
     }
 
@@ -243,17 +247,44 @@ TEST_F(eMemCardTest, WithoutARootEveryOperationReportsNotFormattedUntilFormat)
     EXPECT_TRUE(eMemCard::CardPresent());
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNotFormatted);
 
-    eMemCard::Format();
+    eMemCard::Format(AnyFolder);
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
     EXPECT_TRUE(eMemCard::CardPresent());
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
     EXPECT_EQ(Save("Alice", "Alice", data), eMemCard::kSuccess);
 }
 
+TEST_F(eMemCardTest, FormatRemovesOnlyTheGamesFilesAndFollowsNoLink)
+{
+    ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
+    ASSERT_EQ(Save("Bob", "Bob", SeededBytes(10, 2)), eMemCard::kSuccess);
+    const fs::path outside = Root().parent_path() / "outside";
+    fs::create_directories(outside);
+    WriteFile(outside / "keep.txt", Bytes {1});
+    fs::create_directory_symlink(outside, Root() / "Linked"); // a link with a game folder's name
+    WriteFile(Root() / "notes.txt", Bytes {2});
+    fs::create_directories(Root() / "Bob" / "photos");
+    WriteFile(Root() / "Bob" / "photos" / "a.jpg", Bytes {3});
+    fs::create_directories(Root() / "not the game");
+    WriteFile(Root() / "not the game" / "x", Bytes {4});
+
+    eMemCard::Format([](const char* name) { return std::string(name).find(' ') == std::string::npos; });
+    EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
+    EXPECT_FALSE(fs::exists(Root() / "Alice"));
+    EXPECT_FALSE(fs::exists(SavePath("Bob", "Bob")));
+    EXPECT_TRUE(fs::exists(Root() / "Bob" / "photos" / "a.jpg")) << "a folder the game never writes stays";
+    EXPECT_FALSE(fs::exists(Root() / "Bob" / ".backups"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Root() / "Linked")));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt")) << "the link is not followed";
+    EXPECT_TRUE(fs::exists(Root() / "notes.txt"));
+    EXPECT_TRUE(fs::exists(Root() / "not the game" / "x"));
+    fs::remove_all(outside);
+}
+
 TEST_F(eMemCardTest, FormatEmptiesTheRootAndFailsWhereNoFolderCanBeMade)
 {
     ASSERT_EQ(Save("Alice", "Alice", SeededBytes(10, 1)), eMemCard::kSuccess);
-    eMemCard::Format();
+    eMemCard::Format(AnyFolder);
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
     EXPECT_TRUE(fs::is_directory(Root()));
     EXPECT_TRUE(fs::is_empty(Root()));
@@ -263,7 +294,7 @@ TEST_F(eMemCardTest, FormatEmptiesTheRootAndFailsWhereNoFolderCanBeMade)
     WriteFile(blocker, Bytes {1});
     setenv("XDG_DOCUMENTS_DIR", blocker.c_str(), 1);
     eMemCard::Initialize();
-    eMemCard::Format();
+    eMemCard::Format(AnyFolder);
     EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kFatalError);
 }
 

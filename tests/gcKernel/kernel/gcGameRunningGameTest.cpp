@@ -1,8 +1,10 @@
 // The game object's answers to what the entities and dialogs ask of it: its dynamic-instance
-// pool and its global interface events while it exists, nothing before or after.
+// pool, its global interface events and the achievement rules while it exists, nothing
+// before or after.
 
 #include "GameTestSupport.h"
 
+#include "gcKernel/kernel/eAchievementSystem.h"
 #include "gcKernel/script/gcRunningGame.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,16 @@ TEST_F(gcGameRunningGameTest, AnswersForTheCurrentGameOnly)
     gcGame::DeleteGame();
     EXPECT_EQ(gcRunningGame::Get().GetDynamicInstancesPool(), nullptr);
     EXPECT_EQ(gcRunningGame::Get().GetUIEvent(gcRunningGame::kOnUIBack), nullptr);
+}
+
+TEST_F(gcGameRunningGameTest, TheProfilesRunTheAchievementRulesWhileTheGameLives)
+{
+    const gcOptionRules* const storeOnly = &gcOptionRules::Get();
+    EXPECT_NE(storeOnly, &eAchievementOptionRules::Get());
+    NewGame();
+    EXPECT_EQ(&gcOptionRules::Get(), &eAchievementOptionRules::Get());
+    gcGame::DeleteGame();
+    EXPECT_EQ(&gcOptionRules::Get(), storeOnly);
 }
 
 } // namespace

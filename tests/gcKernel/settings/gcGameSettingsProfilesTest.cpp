@@ -30,7 +30,7 @@ protected:
     gcGameSettingsProfilesTest()
     {
         eMemCard::Initialize();
-        eMemCard::Format();
+        gcGameSettings::SaveGameFormat();
         EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
         m_keys = MakeLive<gcEnumeration>("Options");
         for (int i = 0; i < 2; ++i) {

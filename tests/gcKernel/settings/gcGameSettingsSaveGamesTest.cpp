@@ -45,7 +45,7 @@ protected:
     gcGameSettingsSaveGamesTest() : m_game(NewGame()), m_settings(m_game.GetSettings())
     {
         eMemCard::Initialize();
-        eMemCard::Format();
+        gcGameSettings::SaveGameFormat();
         gcFloatSet* const progress = gcFloatSet::New(Pool(), nullptr);
         progress->SetSize(2);
         m_settings.GetSaveGameVariables().Add(progress);

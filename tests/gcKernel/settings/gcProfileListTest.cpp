@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         eMemCard::Initialize();
-        eMemCard::Format();
+        gcGameSettings::SaveGameFormat();
         ASSERT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
         m_settings = gcGameSettings::New(&m_pool, nullptr);
         m_settings->SetCounts(2, 2, 1);

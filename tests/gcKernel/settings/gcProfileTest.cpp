@@ -211,3 +211,43 @@ TEST_F(gcProfileTest, TheControllerIsThatOfThePlayerSlotOfTheProfilesIndex)
     EXPECT_EQ(alone.GetControllerIndex(), -1) << "a profile of no settings";
     gcPlayer::ReleaseController(1);
 }
+
+TEST_F(gcProfileTest, AProfileMarkedChangedNeedsSavingUntilItsOptionsAreNextStoredOrReset)
+{
+    m_profile->SetOptionsCRC(m_profile->CalcOptionsCRC());
+    m_profile->SetDirty();
+    EXPECT_TRUE(m_profile->NeedsSave()) << "the options are as stored, but the mark counts";
+    m_profile->SetOptionsCRC(m_profile->CalcOptionsCRC()); // as a load or a save stores it
+    EXPECT_FALSE(m_profile->NeedsSave());
+    m_profile->SetDirty();
+    m_settings->ProfileResetOptions(m_profile, false);
+    m_profile->SetOptionsCRC(m_profile->CalcOptionsCRC());
+    EXPECT_FALSE(m_profile->NeedsSave());
+}
+
+TEST_F(gcProfileTest, SettingAUserVariableStoresItWhereItIsReadAndNothingPastItsSet)
+{
+    m_profile->SetUserVariable(m_optionKeys->Get(1), 7.0f);
+    m_profile->SetUserVariable(m_saveGameKeys->Get(1), 21.0f);
+    EXPECT_EQ(m_profile->GetUserVariable(m_optionKeys->Get(1)), 7.0f);
+    EXPECT_EQ(m_profile->GetUserVariable(m_saveGameKeys->Get(1)), 21.0f);
+
+    gcEnumEntryRef pastOptions; // entries the enumerations gained after the profile took its values
+    m_optionKeys->AddNew(gcEnumerationEntry::New(&m_pool, m_optionKeys), &pastOptions);
+    gcEnumEntryRef pastSaveGame;
+    m_saveGameKeys->AddNew(gcEnumerationEntry::New(&m_pool, m_saveGameKeys), &pastSaveGame);
+    const gcEnumEntryRef untouched[] = {
+        pastOptions,
+        pastSaveGame,
+        MakeKeys("Stranger", 2)->Get(0),
+        gcEnumEntryRef(cHandleT<gcEnumeration>(m_optionKeys), cSubHandleT<gcEnumerationEntry>()),
+        gcEnumEntryRef(),
+    };
+    const gcProfileValues options = m_profile->GetOptions();
+    const gcProfileValues saveGame = m_profile->GetSaveGameValues();
+    for (const gcEnumEntryRef& entry : untouched) {
+        m_profile->SetUserVariable(entry, 99.0f);
+    }
+    EXPECT_TRUE(m_profile->GetOptions() == options);
+    EXPECT_TRUE(m_profile->GetSaveGameValues() == saveGame);
+}

@@ -1,10 +1,11 @@
 // emPlayMapQuitCheck: `make run`'s own map, closed like a window. Starts the launcher on the
-// play map (offscreen, in a small window), lets it run until the device layer has written the
-// frame it asks for a few hundred frames in, then sends the launcher SIGTERM, which SDL turns
-// into the quit event closing the window sends, and checks that the game ends by itself:
-// exit code 0, the map's "Sample map ended." Log line, and no error in the log, within the
-// time it is given; nor the warnings and pool reports of a load and an exit that went well
-// (an object stored twice, memory left in a pool).
+// game's initial map (offscreen, in a small window), the front map, which hands over to the
+// play map: the play map must start after the front map ended. It lets the game run until the
+// device layer has written the frame it asks for a few hundred frames in, then sends the
+// launcher SIGTERM, which SDL turns into the quit event closing the window sends, and checks
+// that the game ends by itself: exit code 0, the map's "Sample map ended." Log line, and no
+// error in the log, within the time it is given; nor the warnings and pool reports of a load
+// and an exit that went well (an object stored twice, memory left in a pool).
 //
 // Usage: emPlayMapQuitCheck <starter> <frame.png>. Exits 0 when every check holds; each one
 // that does not is printed.
@@ -22,11 +23,25 @@ namespace {
 
 using namespace starter_run;
 
-constexpr const char* kOptions = "/map 1 /width 320 /height 240 /windowed";
+constexpr const char* kOptions = "/width 320 /height 240 /windowed";
 constexpr int kFramesBeforeQuit = 300;
 constexpr double kSecondsToFrame = 60.0; // the run to the frame, under the sanitizers
 constexpr double kSecondsToEnd = 20.0; // the quit, from the signal
 constexpr const char* kEndedLine = "Log: Sample map ended.";
+constexpr const char* kFrontEndedLine = "Log: Front map ended.";
+constexpr const char* kPlayStartedLine = "Log: Sample map started.";
+
+// The index of the first line ending with ending; lines.size() when none does.
+size_t FirstLineEndingWith(const std::vector<std::string>& lines, const std::string& ending)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0) {
+            return i;
+        }
+    }
+    return lines.size();
+}
 
 } // namespace
 
@@ -66,6 +81,13 @@ int main(int argc, char** argv)
     const std::vector<std::string> lines = Lines(run.output);
     if (CountLinesEndingWith(lines, kEndedLine) != 1) {
         std::printf("emPlayMapQuitCheck: the log does not hold [%s] once.\n", kEndedLine);
+        ++failures;
+    }
+    const size_t frontEnded = FirstLineEndingWith(lines, kFrontEndedLine);
+    const size_t playStarted = FirstLineEndingWith(lines, kPlayStartedLine);
+    if (frontEnded == lines.size() || playStarted == lines.size() || playStarted < frontEnded) {
+        std::printf("emPlayMapQuitCheck: the play map did not start after the front map ended ([%s], then [%s]).\n",
+                    kFrontEndedLine, kPlayStartedLine);
         ++failures;
     }
     if (const int errors = CountLinesHolding(lines, "[Error]"); errors != 0) {

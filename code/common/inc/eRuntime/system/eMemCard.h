@@ -79,8 +79,11 @@ public:
     // then the folder once nothing else is left in it; whatever else the folder holds stays. No save-file status
     // when none of them existed.
     static void DeleteSaves(const char* directory, const char* const* names, int count);
-    // Recreates the save root empty.
-    static void Format();
+    // Empties the save root of what the game keeps there: each folder (never a link) whose
+    // name isGameFolder accepts loses its regular files and its backups (cFileSystem's
+    // ".backups" folder), and then goes when nothing else is left in it. Anything else (a user's files, links, other folders) stays, logged; the
+    // root is made when it is missing. Links are never followed.
+    static void Format(bool (*isGameFolder)(const char* name));
     // The save (or folder) exists; its last-write time into outTime when that is not null.
     static bool FileExists(const char* directory, const char* name, eFileTime* outTime = nullptr);
     // One entry a call: the profiles (directory empty) or the saves of a directory, by

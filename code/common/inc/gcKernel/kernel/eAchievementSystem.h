@@ -6,20 +6,9 @@
 // script sets one of the profile's option variables. Nothing is unlocked before the
 // storefront delivered the user's achievements. Main thread only.
 
+#include "gcKernel/settings/gcOptionRules.h"
+
 #include <cstdint>
-
-// The profile's option values as the rules see them: table t is option variable set t,
-// entry e its value e. A table or entry the game does not define is absent.
-class eAchievementTables {
-public:
-    // False when the value is absent.
-    virtual bool Get(int table, int entry, float* outValue) const = 0;
-    // False, storing nothing, when the value is absent.
-    virtual bool Set(int table, int entry, float value) = 0;
-
-protected:
-    ~eAchievementTables() = default;
-};
 
 class eAchievementSystem {
 public:
@@ -65,4 +54,16 @@ private:
     static eAchievement s_achievements[kNumAchievements];
     static bool s_bStatsRequested;
     static bool s_bAchievementsReceived;
+};
+
+// The achievement rules as the profiles ask for them (gcOptionRules), installed by the game
+// object while it lives.
+class eAchievementOptionRules : public gcOptionRules {
+public:
+    static const eAchievementOptionRules& Get();
+
+    void SetOptionValue(eAchievementTables& tables, int table, int entry, float value) const override
+    {
+        eAchievementSystem::SetOptionValue(tables, table, entry, value);
+    }
 };

@@ -102,6 +102,29 @@ public:
     static void SetDefaultController(int controller) { s_nDefaultController = controller; }
     static int GetDefaultController() { return s_nDefaultController; }
 
+    // The front end's controller choices, on the assignment table and the default port.
+    // The controller that pressed start this frame: controller slots 0 to 3 by UIConfirm or
+    // UIStart, the lowest first; the keyboard's Enter or NumpadEnter and the left mouse
+    // button count as controller 0; -1 when none did.
+    static int GetStartingController();
+    // The starting controller becomes the default controller and the current user; -1,
+    // changing nothing, when none pressed start.
+    static int BindDefaultController();
+    // The starting controller takes the first free entry of the assignment table and joins
+    // as a local player; -1 when none pressed start, it already holds an entry, or no entry
+    // is free. The entry otherwise.
+    static int AssignNewPlayer();
+    // The controller of entry slot joins: a pure client asks the host for a player, else the
+    // first free slot takes it with the entry's join parameter. Nothing for a free entry.
+    static void JoinLocalPlayer(int slot, bool notify);
+    // Every slot (ClearOther: slots 1 to 7, the default controller kept) releases its
+    // controller and its assignment entry; ClearAll also unbinds the default controller.
+    static void ClearAllControllers();
+    static void ClearOtherControllers();
+    // Slot player (0 to 7; others ignored) responds to controller, which its assignment
+    // entry records; a negative controller releases it.
+    static void AssignController(int player, int controller);
+
     cHandle GetEntity() const { return m_entity; }
     bool HasEntity() const { return m_entity != cHandle(); }
     const char* GetPlayerName() const { return m_name; }

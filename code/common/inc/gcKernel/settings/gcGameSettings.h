@@ -204,6 +204,10 @@ public:
     // time played back to their defaults, the profile's values rebuilt from the sets, the
     // options CRC 0; with notify, then OnProfileReset.
     void ProfileResetOptions(gcProfile* profile, bool notify);
+    // A profile's options or save-game values were reset: for the current profile the
+    // running map forgets its captured region states, then the game's "OnProfileReset" runs
+    // with value.
+    void OnProfileReset(gcProfile* profile, float value);
     // Writes the profile file: the header (the short name, the two profile list values, slot
     // 0's time played) and the options. isNew: the profile first takes its new name and its
     // default options. With checkSpace, nothing is written when the whole profile does not
@@ -370,8 +374,6 @@ private:
     // A profile's options were loaded: for the current profile, the running map forgets its
     // captured region states.
     void OnProfileLoaded(gcProfile* profile);
-    // A profile's options were reset: the same, then the game's "OnProfileReset" with value.
-    void OnProfileReset(gcProfile* profile, float value);
     // A profile file was saved: its missing save files (all of them when new) written empty.
     void OnProfileSaved(gcProfile* profile, bool isNew);
 

@@ -56,21 +56,39 @@ public:
 
     // The CRC-32 of the options written into "Profile Buffer Size" bytes.
     uint32_t CalcOptionsCRC() const;
-    // "ProfileDirty": the options changed since they were last loaded or saved.
-    bool NeedsSave() const { return CalcOptionsCRC() != m_nOptionsCRC; }
+    // "ProfileDirty": the options changed since they were last loaded or saved, or the
+    // profile was marked changed since.
+    bool NeedsSave() const { return m_bDirty || CalcOptionsCRC() != m_nOptionsCRC; }
+    // Marks the profile changed until its options are next loaded, saved or reset.
+    void SetDirty() { m_bDirty = true; }
     uint32_t GetOptionsCRC() const { return m_nOptionsCRC; }
-    void SetOptionsCRC(uint32_t crc) { m_nOptionsCRC = crc; }
+    // The CRC of the options as just loaded, saved or reset; clears the changed mark.
+    void SetOptionsCRC(uint32_t crc)
+    {
+        m_nOptionsCRC = crc;
+        m_bDirty = false;
+    }
 
     // The value of the variable entry names: the option value of the first option set of
     // entry's enumeration, else the save-game value of the first save-game set of it; 0 when
     // neither exists or the entry is not valid.
     float GetUserVariable(const gcEnumEntryRef& entry) const;
+    // Stores value as the variable entry names, where GetUserVariable reads it: an option
+    // value through the option rules installed (the achievements, gcOptionRules), a save-game
+    // value without rules. Nothing for an entry that is not valid, that no set of the
+    // settings takes, or whose index lies past the profile's values of its set.
+    void SetUserVariable(const gcEnumEntryRef& entry, float value);
+    // The save-game values and strings back to the settings' defaults (kept without
+    // settings), the first player's play time to zero; with notify the settings' profile
+    // reset follows (gcGameSettings::OnProfileReset, value 1).
+    void ResetSaveGameVars(bool notify);
     // The controller of the player slot whose index is this profile's among the settings'
     // profiles; -1 for a profile past the eighth or a slot without a controller.
     int GetControllerIndex() const;
 
     // The settings that own the profile; null for a profile of no settings.
     const gcGameSettings* GetSettings() const;
+    gcGameSettings* GetSettings();
 
 private:
     // The settings' option tables; none without settings.
@@ -82,6 +100,7 @@ private:
     gcProfileValues m_saveGame;
     char m_newName[kNewNameSize] = {};
     uint32_t m_nOptionsCRC = 0; // of the options as last loaded or saved; 0 after a reset
+    bool m_bDirty = false; // marked changed since
 };
 
 extern template class cReflected<gcProfile, cNamed>;

@@ -83,7 +83,7 @@ bool IsLinkOut(const char* folder)
 {
     struct stat status;
     const cStr path = cFileSystem::GetSystemPath(folder);
-    if (lstat(path, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (lstat(path.Get(), &status) != 0 || S_ISDIR(status.st_mode)) {
         return false;
     }
     cLogWarn_("eMemCard: [%s] is not a profile's folder; refused.", path.Get());
@@ -122,6 +122,44 @@ eMemCard::eFileTime ToFileTime(const timespec& time)
     const int64_t seconds = std::max<int64_t>(time.tv_sec + kEpochDifference, 0);
     const uint64_t steps = static_cast<uint64_t>(seconds * kFileTimeSteps + time.tv_nsec / 100);
     return {static_cast<uint32_t>(steps), static_cast<uint32_t>(steps >> 32)};
+}
+
+// Calls visit with the name and (unfollowed) status of each entry of the folder but "." and
+// "..".
+template <class F>
+void ForEachEntry(const char* folder, F&& visit)
+{
+    DIR* const dir = opendir(folder);
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* const entry = readdir(dir)) {
+        struct stat status;
+        const cStr path("%s/%s", folder, entry->d_name);
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
+            lstat(path.Get(), &status) != 0) {
+            continue;
+        }
+        visit(entry->d_name, status);
+    }
+    closedir(dir);
+}
+
+// Removes the regular files of a game folder and of its backups folder (".backups", the
+// file system's), then each folder when nothing is left; what stays is logged. True when the
+// folder is gone.
+bool EmptyGameFolder(const char* folder, bool isBackups = false)
+{
+    ForEachEntry(folder, [folder, isBackups](const char* name, const struct stat& status) {
+        const cStr path("%s/%s", folder, name);
+        const bool backups = !isBackups && S_ISDIR(status.st_mode) && std::strcmp(name, ".backups") == 0;
+        const bool removed = backups ? EmptyGameFolder(path.Get(), true)
+                                     : S_ISREG(status.st_mode) && unlink(path.Get()) == 0;
+        if (!removed) {
+            cLogInfo_("Format: [%s] is not the game's; it stays.", path.Get());
+        }
+    });
+    return rmdir(folder) == 0;
 }
 
 bool IsSaveName(const char* name)
@@ -303,11 +341,18 @@ void eMemCard::DeleteSaves(const char* directory, const char* const* names, int 
     s_status = removed ? kSuccess : kNoSaveFile;
 }
 
-void eMemCard::Format()
+void eMemCard::Format(bool (*isGameFolder)(const char* name))
 {
     cThread::ThreadSleep(kChangeWait);
     const cStr root = RootPath();
-    cRemovePath(root);
+    const cStr rootPath = cFileSystem::GetSystemPath(root);
+    ForEachEntry(rootPath.Get(), [&](const char* name, const struct stat& status) {
+        const cStr path("%s/%s", rootPath.Get(), name);
+        if (S_ISDIR(status.st_mode) && isGameFolder(name) && EmptyGameFolder(path.Get())) {
+            return;
+        }
+        cLogInfo_("Format: [%s] is not the game's; it stays.", name);
+    });
     cBuildPath(cStr("%s/", root.Get()));
     if (RootExists()) {
         cLogInfo_("Format successful");

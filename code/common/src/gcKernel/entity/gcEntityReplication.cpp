@@ -76,12 +76,12 @@ constexpr int kMaxSavedEntities = 1000;
 // the state of an entity it cannot resolve and stays in step whatever one state reads.
 constexpr int kStateLengthBits = 32;
 
-constexpr unsigned int kSendMaskReady = 1; // a peer ready for game state
+constexpr unsigned int kReadyPeerMask = 1; // a peer ready for game state
 constexpr unsigned int kSendMaskAny = 0;
 
 bool IsReady(const nwConnection* connection)
 {
-    return connection != nullptr && (connection->GetSendMask() & kSendMaskReady) != 0;
+    return connection != nullptr && (connection->GetSendMask() & kReadyPeerMask) != 0;
 }
 
 void SendToConnection(nwConnection::nwSendMethod method, nwConnectionHandle connection, const nwMsg& message,
@@ -675,11 +675,11 @@ bool gcEntity::NetAck(nwConnectionHandle connection) const
         return false;
     }
     if (BelongsToFarSide(connection)) {
-        SendToConnection(nwConnection::Unreliable, connection, gcMsgAckEntityState(this), kSendMaskReady);
+        SendToConnection(nwConnection::Unreliable, connection, gcMsgAckEntityState(this), kReadyPeerMask);
         return true;
     }
     if (IsDynamicInstance() && (cIRand() & 3u) == 3u && BelongsToThisSide(connection)) {
-        SendToConnection(nwConnection::Unreliable, connection, gcMsgEntitySpawn(this), kSendMaskReady);
+        SendToConnection(nwConnection::Unreliable, connection, gcMsgEntitySpawn(this), kReadyPeerMask);
         return true;
     }
     return false;
@@ -699,7 +699,7 @@ void gcEntity::InitialNetUpdate(nwConnectionHandle connection)
     };
     walk([connection](const gcEntity& entity) {
         if (entity.IsDynamicInstance() && !entity.IsNetLocalOnly()) {
-            SendToConnection(nwConnection::Reliable, connection, gcMsgEntitySpawn(&entity), kSendMaskReady);
+            SendToConnection(nwConnection::Reliable, connection, gcMsgEntitySpawn(&entity), kReadyPeerMask);
         }
     });
     walk([connection](const gcEntity& entity) {
@@ -710,7 +710,7 @@ void gcEntity::InitialNetUpdate(nwConnectionHandle connection)
     walk([connection](const gcEntity& entity) {
         if (entity.IsNetSimulated()) {
             SendToConnection(entity.IsNetSimulatedReliable() ? nwConnection::Reliable : nwConnection::Unreliable,
-                             connection, gcMsgUpdateEntityStateSimulated(&entity, true), kSendMaskReady);
+                             connection, gcMsgUpdateEntityStateSimulated(&entity, true), kReadyPeerMask);
         }
     });
 }
@@ -719,9 +719,9 @@ void gcEntity::Deliver(const nwMsg& message, nwConnectionHandle from) const
 {
     if (gcNetIsLockStep() || IsNetSimulated() || gcNetIsClient()) {
         if (!gcNetIsPureClient()) {
-            gcNetSendToAll(nwConnection::Reliable, message, kSendMaskReady, from);
+            gcNetSendToAll(nwConnection::Reliable, message, kReadyPeerMask, from);
         } else if (gcNetIsClient()) {
-            gcNetSend(nwConnection::Reliable, message, kSendMaskReady);
+            gcNetSend(nwConnection::Reliable, message, kReadyPeerMask);
         }
         return;
     }
@@ -731,7 +731,7 @@ void gcEntity::Deliver(const nwMsg& message, nwConnectionHandle from) const
     }
     const nwConnectionHandle owner = socket->GetConnection(m_nNetClientId - 1);
     if (nwSocket::GetConnection(owner) != nullptr && owner != from) {
-        SendToConnection(nwConnection::Reliable, owner, message, kSendMaskReady);
+        SendToConnection(nwConnection::Reliable, owner, message, kReadyPeerMask);
     }
 }
 
@@ -739,7 +739,7 @@ void gcEntity::SetNetClientId(int id, nwConnectionHandle connection)
 {
     m_nNetClientId = static_cast<int8_t>(id);
     if (!gcNetIsLockStep() && nwSocket::GetConnection(connection) != nullptr) {
-        SendToConnection(nwConnection::Reliable, connection, gcMsgUpdateEntityState(this, true), kSendMaskReady);
+        SendToConnection(nwConnection::Reliable, connection, gcMsgUpdateEntityState(this, true), kReadyPeerMask);
     }
     ForEachChild([id, connection](gcEntity& child) { child.SetNetClientId(id, connection); });
 }

@@ -278,3 +278,9 @@ void eAchievementSystem::ApplyCollectibleRules(eAchievementTables& tables, int e
         UnlockAchievement(19);
     }
 }
+
+const eAchievementOptionRules& eAchievementOptionRules::Get()
+{
+    static const eAchievementOptionRules s_rules;
+    return s_rules;
+}

@@ -7,6 +7,7 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
+#include "gcKernel/kernel/eAchievementSystem.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcGameRunningGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
@@ -241,6 +242,7 @@ gcGame::gcGame(cBase* owner)
     s_pGame = this;
     gcStateMessages::SetSource(&gcGame::CurrentSystemMessages);
     gcRunningGame::Set(&gcGameRunningGame::Get());
+    gcOptionRules::Set(&eAchievementOptionRules::Get());
     gcGameSettings::SetCurrent(&m_settings);
     SetName("Game");
     SetGUID(kGUID);
@@ -263,6 +265,7 @@ gcGame::~gcGame()
         s_pGame = nullptr;
         gcStateMessages::SetSource(nullptr);
         gcRunningGame::Set(nullptr);
+        gcOptionRules::Set(nullptr);
     }
 }
 

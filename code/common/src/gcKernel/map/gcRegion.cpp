@@ -28,7 +28,7 @@ template class cReflected<gcRegion, gcRegionBase>;
 
 namespace {
 
-constexpr gcPendingGroup::gcSlot kGroupSlots[gcRegion::kNumGroups] = {
+constexpr gcPendingGroup::gcSlot kRegionGroupSlots[gcRegion::kNumGroups] = {
     {&ePointGroup::Type, &ePoint::Type},
     {&ePathGroup::Type, &ePath::Type},
     {&eNavMeshGroup::Type, &eNavMesh::Type},
@@ -54,7 +54,7 @@ gcRegion::gcRegion(cBase* owner)
     if (gcGame* const game = gcGame::Get(); game != nullptr && pool != nullptr) {
         game->SetMapCompanions(*pool);
     }
-    gcPendingGroup::CreateAll(this, kGroupSlots, m_pGroups);
+    gcPendingGroup::CreateAll(this, kRegionGroupSlots, m_pGroups);
 }
 
 gcRegion::~gcRegion()

@@ -6,6 +6,11 @@
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 
+#include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/input/eInputKeyboard.h"
+#include "eRuntime/input/eInputMouse.h"
+#include "eRuntime/system/eUser.h"
+
 #include "nwLink/link/nwLink.h"
 #include "nwLink/transport/nwSocket.h"
 
@@ -151,6 +156,103 @@ void gcPlayer::ReleaseController(int slot)
     }
     player->m_nController = -1;
     s_assignments[slot] = gcControllerAssignment();
+}
+
+int gcPlayer::GetStartingController()
+{
+    for (int slot = 0; slot < 4; ++slot) {
+        const eInput::eButtonState* const buttons = eInputJoystick::s_state[slot].buttons;
+        if (buttons[eInputJoystick::kUIConfirm].pressed || buttons[eInputJoystick::kUIStart].pressed) {
+            return slot;
+        }
+    }
+    const bool keyboard = eInputKeyboard::GetKeyState(eInputKeyboard::kEnter)->pressed
+                          || eInputKeyboard::GetKeyState(eInputKeyboard::kNumpadEnter)->pressed;
+    return keyboard || eInputMouse::GetButtonState(eInputMouse::kLeft)->pressed ? 0 : -1;
+}
+
+int gcPlayer::BindDefaultController()
+{
+    const int controller = GetStartingController();
+    if (controller < 0) {
+        return -1;
+    }
+    s_nDefaultController = controller;
+    cLogInfo_("Default controller bound to [%i]", controller);
+    eUser::SetUser(static_cast<unsigned short>(controller));
+    return controller;
+}
+
+int gcPlayer::AssignNewPlayer()
+{
+    const int controller = GetStartingController();
+    if (controller < 0) {
+        return -1;
+    }
+    int free = -1;
+    for (int entry = kMaxPlayers - 1; entry >= 0; --entry) {
+        if (s_assignments[entry].controller == controller) {
+            return -1; // a device joins once
+        }
+        if (s_assignments[entry].controller < 0) {
+            free = entry;
+        }
+    }
+    if (free < 0) {
+        return -1;
+    }
+    s_assignments[free].controller = controller;
+    JoinLocalPlayer(free, true);
+    return free;
+}
+
+void gcPlayer::JoinLocalPlayer(int slot, bool notify)
+{
+    const gcControllerAssignment* const entry = GetControllerAssignment(slot);
+    if (entry == nullptr || entry->controller < 0) {
+        return;
+    }
+    gcPlayerWorld& world = GetWorld();
+    if (gcNetIsPureClient()) {
+        // Without a lobby (always, here) the user name is empty.
+        world.SendRequestPlayerId(entry->controller, "", entry->joinParameter, world.GetMapInstanceId());
+        return;
+    }
+    gcPlayer* const player = Get(FindFreeSlot());
+    if (player != nullptr) {
+        player->m_fJoinParameter = entry->joinParameter;
+        player->SetController(entry->controller, notify);
+    }
+}
+
+void gcPlayer::ClearAllControllers()
+{
+    for (int slot = 0; slot < kMaxPlayers; ++slot) {
+        ReleaseController(slot);
+    }
+    if (s_nDefaultController >= 0) {
+        cLogInfo_("Default controller unbound from [%i]", s_nDefaultController);
+    }
+    s_nDefaultController = -1;
+}
+
+void gcPlayer::ClearOtherControllers()
+{
+    for (int slot = 1; slot < kMaxPlayers; ++slot) {
+        ReleaseController(slot);
+    }
+}
+
+void gcPlayer::AssignController(int player, int controller)
+{
+    gcPlayer* const slot = Get(player);
+    if (slot == nullptr) {
+        return;
+    }
+    slot->SetController(controller, true);
+    if (controller >= 0) {
+        s_assignments[player].controller = controller; // a release has cleared the entry
+    }
 }
 
 void gcPlayer::SetEntity(cHandle entity)

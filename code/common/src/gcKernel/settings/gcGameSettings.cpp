@@ -418,7 +418,7 @@ void gcGameSettings::CheckLockFile()
 
 void gcGameSettings::SaveGameFormat()
 {
-    eMemCard::Format();
+    eMemCard::Format([](const char* name) { return IsProfileName(name) || std::strcmp(name, kLockName) == 0; });
 }
 
 int gcGameSettings::NandCheck() const

@@ -2,6 +2,7 @@
 
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/settings/gcGameSettings.h"
+#include "gcKernel/settings/gcOptionRules.h"
 
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/render/device/eMovie.h"
@@ -14,6 +15,7 @@
 #include "cFoundation/text/cString.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 template class cReflected<gcProfile, cNamed>;
@@ -86,6 +88,38 @@ int FindSetOf(const cBaseArrayT<gcFloatSet>& sets, const cHandleT<gcEnumeration>
     return -1;
 }
 
+// A profile's option values as the option rules see them: a value the profile does not hold
+// is absent.
+class tOptionTables : public eAchievementTables {
+public:
+    explicit tOptionTables(gcProfileValues& values) : m_values(values) {}
+
+    bool Get(int table, int entry, float* outValue) const override
+    {
+        if (!Holds(table, entry)) {
+            return false;
+        }
+        *outValue = m_values.GetNumber(table, entry);
+        return true;
+    }
+    bool Set(int table, int entry, float value) override
+    {
+        if (!Holds(table, entry)) {
+            return false;
+        }
+        m_values.SetNumber(table, entry, value);
+        return true;
+    }
+
+private:
+    bool Holds(int table, int entry) const
+    {
+        return table >= 0 && table < m_values.GetNumNumberSets() && entry >= 0 && entry < m_values.GetNumNumbers(table);
+    }
+
+    gcProfileValues& m_values;
+};
+
 } // namespace
 
 gcProfile::gcProfile(cBase* owner) : cReflected(owner)
@@ -111,6 +145,11 @@ const gcGameSettings* gcProfile::GetSettings() const
 {
     const cBase* const owner = GetOwner();
     return owner != nullptr && owner->IsA(gcGameSettings::Type()) ? static_cast<const gcGameSettings*>(owner) : nullptr;
+}
+
+gcGameSettings* gcProfile::GetSettings()
+{
+    return const_cast<gcGameSettings*>(std::as_const(*this).GetSettings());
 }
 
 int gcProfile::GetControllerIndex() const
@@ -191,4 +230,37 @@ float gcProfile::GetUserVariable(const gcEnumEntryRef& entry) const
     }
     const int saved = FindSetOf(settings->GetSaveGameVariables(), entry.handle);
     return saved >= 0 ? m_saveGame.GetNumber(saved, index) : 0.0f;
+}
+
+void gcProfile::SetUserVariable(const gcEnumEntryRef& entry, float value)
+{
+    const gcEnumeration* const enumeration = entry.Get();
+    const gcGameSettings* const settings = GetSettings();
+    if (enumeration == nullptr || settings == nullptr || !enumeration->IsValid(entry.sub, 0)) {
+        return;
+    }
+    const int index = entry.sub.GetIndex();
+    const int option = FindSetOf(settings->GetOptionVariables(), entry.handle);
+    if (option >= 0) {
+        tOptionTables tables(m_options);
+        gcOptionRules::Get().SetOptionValue(tables, option, index, value);
+        return;
+    }
+    const int saved = FindSetOf(settings->GetSaveGameVariables(), entry.handle);
+    if (saved >= 0) {
+        m_saveGame.SetNumber(saved, index, value); // an index past the set's values stores nothing
+    }
+}
+
+void gcProfile::ResetSaveGameVars(bool notify)
+{
+    gcPlayer::Get(0)->SetPlayTime(0);
+    gcGameSettings* const settings = GetSettings();
+    if (settings == nullptr) {
+        return;
+    }
+    m_saveGame.Reset(settings->GetSaveGameVariables(), settings->GetSaveGameStrings());
+    if (notify) {
+        settings->OnProfileReset(this, 1.0f);
+    }
 }

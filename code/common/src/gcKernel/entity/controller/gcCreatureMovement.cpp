@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kPositionBits[2] = {14, 11}; // integer, fraction
-constexpr int kAngleBits[2] = {9, 2};
+constexpr int kMovementAngleBits[2] = {9, 2};
 constexpr int kScaleBits[2] = {3, 8};
 
 } // namespace
@@ -35,11 +35,11 @@ bool gcCreatureMovement::HasMoveDirection() const
 void gcCreatureMovement::Write(cOutStream& stream) const
 {
     stream.Write(3, &position.x, kPositionBits[0], kPositionBits[1], false);
-    stream.Write(3, &hpr.x, kAngleBits[0], kAngleBits[1], true);
+    stream.Write(3, &hpr.x, kMovementAngleBits[0], kMovementAngleBits[1], true);
     stream.Write(moveScale, kScaleBits[0], kScaleBits[1], true);
     if (HasMoveDirection()) {
         const float direction[2] = {moveHeading, movePitch};
-        stream.Write(2, direction, kAngleBits[0], kAngleBits[1], true);
+        stream.Write(2, direction, kMovementAngleBits[0], kMovementAngleBits[1], true);
     }
 }
 
@@ -48,11 +48,11 @@ void gcCreatureMovement::Read(cInStream& stream)
     float values[3];
     stream.Read(3, values, kPositionBits[0], kPositionBits[1], false);
     position = mVec3(values[0], values[1], values[2]);
-    stream.Read(3, values, kAngleBits[0], kAngleBits[1], true);
+    stream.Read(3, values, kMovementAngleBits[0], kMovementAngleBits[1], true);
     hpr = mVec3(values[0], values[1], values[2]);
     stream.Read(moveScale, kScaleBits[0], kScaleBits[1], true);
     if (HasMoveDirection()) {
-        stream.Read(2, values, kAngleBits[0], kAngleBits[1], true);
+        stream.Read(2, values, kMovementAngleBits[0], kMovementAngleBits[1], true);
         moveHeading = values[0];
         movePitch = values[1];
     }
