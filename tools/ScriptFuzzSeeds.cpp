@@ -136,6 +136,8 @@
 #include "gcKernel/action/gcDoObjectLoad.h"
 #include "gcKernel/action/gcDoPlayerAssignController.h"
 #include "gcKernel/action/gcDoUserOp.h"
+#include "gcKernel/action/gcDoInputOp.h"
+#include "gcKernel/action/gcDoMouseOp.h"
 #include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/value/gcValGameSetting.h"
 #include "gcKernel/value/gcValSaveGame.h"
@@ -1233,6 +1235,27 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     front->GetExpressions().AddExpression(signIn);
     seeds.Write("frontEndActions", WrittenFile([&](cFile& file) { front->Write(file); }));
     delete front;
+
+    // The pointer: controller 2's pointer switched on, the main controller's cursor set, a
+    // drag box begun and ended.
+    gcEvent* const pointer = gcEvent::New(&pool, nullptr);
+    gcDoInputOp* const pointerOn = gcDoInputOp::New(&pool, pointer);
+    pointerOn->SetOp(gcDoInputOp::kEnablePointer);
+    pointerOn->SetSource(gcDoInputOp::kSpecific);
+    pointerOn->GetIndex() = gcValNumber::Make(&pool, 2.0f);
+    pointerOn->GetParam1() = gcValNumber::Make(&pool, 1.0f);
+    pointer->GetExpressions().AddExpression(pointerOn);
+    gcDoInputOp* const pointerCursor = gcDoInputOp::New(&pool, pointer);
+    pointerCursor->SetOp(gcDoInputOp::kSetPointerCursor);
+    pointerCursor->SetSource(gcDoInputOp::kDefault);
+    pointer->GetExpressions().AddExpression(pointerCursor);
+    for (const gcDoMouseOp::gcMouseOp op : {gcDoMouseOp::kBeginDrag, gcDoMouseOp::kEndDrag}) {
+        gcDoMouseOp* const mouse = gcDoMouseOp::New(&pool, pointer);
+        mouse->SetOp(op);
+        pointer->GetExpressions().AddExpression(mouse);
+    }
+    seeds.Write("pointerActions", WrittenFile([&](cFile& file) { pointer->Write(file); }));
+    delete pointer;
 
     // The game settings: profile 0's music volume takes the current profile's rumble, and the
     // current profile's variable of the first entry of the frame's enumeration is raised by

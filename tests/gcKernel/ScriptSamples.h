@@ -152,6 +152,8 @@
 #include "gcKernel/action/gcDoObjectLoad.h"
 #include "gcKernel/action/gcDoPlayerAssignController.h"
 #include "gcKernel/action/gcDoUserOp.h"
+#include "gcKernel/action/gcDoInputOp.h"
+#include "gcKernel/action/gcDoMouseOp.h"
 #include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/value/gcValGameSetting.h"
@@ -2291,3 +2293,30 @@ struct tSample<gcDoUserOp> {
         return user;
     }
 };
+
+// Controller 1's pointer tuned by 0.5 and the sum.
+template <>
+struct tSample<gcDoInputOp> {
+    static gcDoInputOp* Make(cMemPool* pool)
+    {
+        gcDoInputOp* const input = gcDoInputOp::New(pool, nullptr);
+        input->SetOp(gcDoInputOp::kSetPointerSensitivity);
+        input->SetSource(gcDoInputOp::kSpecific);
+        input->GetIndex() = gcValNumber::Make(pool, 1.0f);
+        input->GetParam1() = gcValNumber::Make(pool, 0.5f);
+        input->GetParam2() = tSample<gcValBinaryOp>::Make(pool);
+        return input;
+    }
+};
+
+// A half-transparent drag box begins.
+template <>
+struct tSample<gcDoMouseOp> {
+    static gcDoMouseOp* Make(cMemPool* pool)
+    {
+        gcDoMouseOp* const mouse = gcDoMouseOp::New(pool, nullptr);
+        mouse->SetColor(eColor {0x80402010u});
+        return mouse;
+    }
+};
+

@@ -69,7 +69,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValFireContGasJetVariable,
         gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
-        gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp>();
+        gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
+        gcDoInputOp, gcDoMouseOp>();
     return s_samples;
 }
 

@@ -154,6 +154,8 @@
 #include "gcKernel/action/gcDoObjectLoad.h"
 #include "gcKernel/action/gcDoPlayerAssignController.h"
 #include "gcKernel/action/gcDoUserOp.h"
+#include "gcKernel/action/gcDoInputOp.h"
+#include "gcKernel/action/gcDoMouseOp.h"
 #include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/value/gcValGameSetting.h"
 #include "gcKernel/value/gcValSaveGame.h"
@@ -378,6 +380,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoPlayerAssignController::Type(), 331, "gcDoPlayerAssignController", "Player Assign Controller", 107, false,
             128},
         {gcDoUserOp::Type(), 648, "gcDoUserOp", "User Operation", 107, false, 0},
+        {gcDoInputOp::Type(), 529, "gcDoInputOp", "Input Op", 107, false, 0},
+        {gcDoMouseOp::Type(), 524, "gcDoMouseOp", "Mouse Operation", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

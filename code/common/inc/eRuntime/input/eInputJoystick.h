@@ -162,13 +162,13 @@ public:
 
     // Kept for the platforms that have them; nothing here.
     static void BindAnalog(int /*slot*/, eAnalog /*analog*/, eAxis /*axis*/, eAxisElement /*element*/) {}
-    static void BindButton(int /*slot*/, eButton /*button*/) {}
+    static void BindButton(int /*slot*/, eButton /*button*/, bool /*clear*/) {}
     static void BindReset(int /*slot*/) {}
     static void EnableAimingMode(int /*slot*/, bool /*enable*/) {}
-    static void PlatformCapture() {}
-    static void SetAccelParam(int /*slot*/, float /*value*/) {}
-    static void SetHorizonParam(int /*slot*/, float /*value*/) {}
-    static void SetPointerParam(int /*slot*/, float /*value*/) {}
+    static void PlatformCapture(int /*slot*/) {}
+    static void SetAccelParam(int /*slot*/, float /*first*/, float /*second*/) {}
+    static void SetHorizonParam(int /*slot*/, float /*first*/, float /*second*/) {}
+    static void SetPointerParam(int /*slot*/, float /*first*/, float /*second*/) {}
     static void ZeroExtAccelPosVel(int /*slot*/) {}
     static void ZeroMainAccelPosVel(int /*slot*/) {}
     static int GetNunchuk(int /*slot*/) { return 0; }

@@ -164,6 +164,10 @@ public:
     const cArray<cGUIDT<gcMap>>* GetMaps() const { return &m_maps; }
     // "Static Effects": the camera effects every viewport shows on top of its own.
     const cArray<cHandle>& GetStaticEffects() const { return m_staticEffects; }
+    // "Default Mouse Cursor": the sprite (an eSprite) the mouse shows unless a script sets
+    // another.
+    const cHandle& GetDefaultMouseCursor() const { return m_defaultMouseCursor; }
+    void SetDefaultMouseCursor(const cHandle& sprite) { m_defaultMouseCursor = sprite; }
     void SetMaps(const cArray<cGUIDT<gcMap>>& maps);
     // -1 for an invalid GUID or one the list does not hold.
     int GetMapIndex(const cGUIDT<gcMap>& map) const;
