@@ -138,6 +138,9 @@
 #include "gcKernel/action/gcDoUserOp.h"
 #include "gcKernel/action/gcDoInputOp.h"
 #include "gcKernel/action/gcDoMouseOp.h"
+#include "gcKernel/value/gcValPlatformStatus.h"
+#include "gcKernel/value/gcValHeadset.h"
+#include "gcKernel/value/gcValConsoleInfo.h"
 #include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/value/gcValGameSetting.h"
 #include "gcKernel/value/gcValSaveGame.h"
@@ -1256,6 +1259,29 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("pointerActions", WrittenFile([&](cFile& file) { pointer->Write(file); }));
     delete pointer;
+
+    // The platform: whether user 1 is signed in, the storage is present and the drive ready.
+    gcValUserStatus* const signedIn = gcValUserStatus::New(&pool, nullptr);
+    signedIn->SetStatus(gcValUserStatus::kIsSignedIn);
+    signedIn->GetUserId() = gcValNumber::Make(&pool, 1.0f);
+    seeds.Write("userStatusValue", WrittenFile([&](cFile& file) { signedIn->Write(file); }));
+    delete signedIn;
+    gcValMemCardStatus* const present = gcValMemCardStatus::New(&pool, nullptr);
+    present->SetType(gcValMemCardStatus::kIsCardPresent);
+    seeds.Write("memCardStatusValue", WrittenFile([&](cFile& file) { present->Write(file); }));
+    delete present;
+    gcValDriveStatus* const ready = gcValDriveStatus::New(&pool, nullptr);
+    seeds.Write("driveStatusValue", WrittenFile([&](cFile& file) { ready->Write(file); }));
+    delete ready;
+    gcValHeadset* const channel = gcValHeadset::New(&pool, nullptr);
+    channel->SetOption(gcValHeadset::kVoiceChannel);
+    seeds.Write("headsetValue", WrittenFile([&](cFile& file) { channel->Write(file); }));
+    delete channel;
+    gcValConsoleInfo* const property = gcValConsoleInfo::New(&pool, nullptr);
+    property->SetInfo(gcValConsoleInfo::kContextValue);
+    property->GetParam() = gcValNumber::Make(&pool, 4.0f);
+    seeds.Write("consoleInfoValue", WrittenFile([&](cFile& file) { property->Write(file); }));
+    delete property;
 
     // The game settings: profile 0's music volume takes the current profile's rumble, and the
     // current profile's variable of the first entry of the frame's enumeration is raised by

@@ -154,6 +154,9 @@
 #include "gcKernel/action/gcDoUserOp.h"
 #include "gcKernel/action/gcDoInputOp.h"
 #include "gcKernel/action/gcDoMouseOp.h"
+#include "gcKernel/value/gcValPlatformStatus.h"
+#include "gcKernel/value/gcValHeadset.h"
+#include "gcKernel/value/gcValConsoleInfo.h"
 #include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/value/gcValGameSetting.h"
@@ -2320,3 +2323,59 @@ struct tSample<gcDoMouseOp> {
     }
 };
 
+// Whether user 3 may play online.
+template <>
+struct tSample<gcValUserStatus> {
+    static gcValUserStatus* Make(cMemPool* pool)
+    {
+        gcValUserStatus* const status = gcValUserStatus::New(pool, nullptr);
+        status->SetStatus(gcValUserStatus::kHasMultiplayerPrivileges);
+        status->GetUserId() = gcValNumber::Make(pool, 3.0f);
+        return status;
+    }
+};
+
+// Whether the last storage operation was refused its files.
+template <>
+struct tSample<gcValMemCardStatus> {
+    static gcValMemCardStatus* Make(cMemPool* pool)
+    {
+        gcValMemCardStatus* const status = gcValMemCardStatus::New(pool, nullptr);
+        status->SetStatus(eMemCard::kNoFilePermission);
+        return status;
+    }
+};
+
+// Whether the drive is open.
+template <>
+struct tSample<gcValDriveStatus> {
+    static gcValDriveStatus* Make(cMemPool* pool)
+    {
+        gcValDriveStatus* const status = gcValDriveStatus::New(pool, nullptr);
+        status->SetStatus(gcValDriveStatus::kDriveOpen);
+        return status;
+    }
+};
+
+// The voice channel.
+template <>
+struct tSample<gcValHeadset> {
+    static gcValHeadset* Make(cMemPool* pool)
+    {
+        gcValHeadset* const headset = gcValHeadset::New(pool, nullptr);
+        headset->SetOption(gcValHeadset::kVoiceChannel);
+        return headset;
+    }
+};
+
+// A console property numbered by the sum.
+template <>
+struct tSample<gcValConsoleInfo> {
+    static gcValConsoleInfo* Make(cMemPool* pool)
+    {
+        gcValConsoleInfo* const info = gcValConsoleInfo::New(pool, nullptr);
+        info->SetInfo(gcValConsoleInfo::kPropertyValue);
+        info->GetParam() = tSample<gcValBinaryOp>::Make(pool);
+        return info;
+    }
+};

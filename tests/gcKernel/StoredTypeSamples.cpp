@@ -70,7 +70,9 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
-        gcDoInputOp, gcDoMouseOp>();
+        gcDoInputOp, gcDoMouseOp,
+        gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
+        gcValConsoleInfo>();
     return s_samples;
 }
 

@@ -156,6 +156,9 @@
 #include "gcKernel/action/gcDoUserOp.h"
 #include "gcKernel/action/gcDoInputOp.h"
 #include "gcKernel/action/gcDoMouseOp.h"
+#include "gcKernel/value/gcValPlatformStatus.h"
+#include "gcKernel/value/gcValHeadset.h"
+#include "gcKernel/value/gcValConsoleInfo.h"
 #include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/value/gcValGameSetting.h"
 #include "gcKernel/value/gcValSaveGame.h"
@@ -382,6 +385,11 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoUserOp::Type(), 648, "gcDoUserOp", "User Operation", 107, false, 0},
         {gcDoInputOp::Type(), 529, "gcDoInputOp", "Input Op", 107, false, 0},
         {gcDoMouseOp::Type(), 524, "gcDoMouseOp", "Mouse Operation", 107, false, 0},
+        {gcValUserStatus::Type(), 649, "gcValUserStatus", "User Status", 108, false, 128},
+        {gcValMemCardStatus::Type(), 449, "gcValMemCardStatus", "Mem Card Status", 108, false, 128},
+        {gcValDriveStatus::Type(), 523, "gcValDriveStatus", "Drive Status", 108, false, 128},
+        {gcValHeadset::Type(), 510, "gcValHeadset", "Headset", 109, false, 128},
+        {gcValConsoleInfo::Type(), 480, "gcValConsoleInfo", "Console Info", 108, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

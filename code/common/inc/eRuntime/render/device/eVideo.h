@@ -135,6 +135,8 @@ public:
     static uint16_t GetFrameStamp() { return static_cast<uint16_t>(s_nCurFrame & 0xFFFF); }
     static cTimeValue GetEngineTime() { return s_engineTime; }
     static eVideoMode GetVideoMode() { return s_videoMode; }
+    // A desktop window has no television modes: only the current mode can be shown.
+    static bool CanDisplayVideoMode(eVideoMode mode) { return mode == s_videoMode; }
     static const eViewport* GetFullscreenViewport() { return &s_fullscreenViewport; }
     static void SetFullscreenViewport(const eViewport& viewport) { s_fullscreenViewport = viewport; }
 
