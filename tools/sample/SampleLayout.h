@@ -285,6 +285,8 @@ inline constexpr const char* kCiCrateFlamesLogLine = "CI map: flames on the crat
 inline constexpr const char* kCiCrateContainerFlamesLogLine = "CI map: crate flames";
 // The CI player's distance on the ground plane to the crate entity, at kCiFlameFrames.
 inline constexpr const char* kCiPlayerToCrateLogLine = "CI map: player to crate";
+// The CI player's heading as its own forward axis gives it (kCiPlayerHeading), at kCiFlameFrames.
+inline constexpr const char* kCiPlayerHeadingLogLine = "CI map: player heading";
 
 // The CI map's thrown crate: kCiShotFrames into the map a timer throws an entity of the game's
 // crate model from kShotStart, in view of the default camera, at kShotSpeed along the point's

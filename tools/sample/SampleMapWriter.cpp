@@ -47,6 +47,7 @@
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCameraVariable.h"
+#include "gcKernel/value/gcValEntityDirection.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
@@ -760,6 +761,11 @@ bool SampleMapWriter::AddCrateFlameLog()
     playerToCrate->GetToEntity().SetHelper(gcDesiredEntityHelper(cHandle(crate)));
     playerToCrate->SetAxis(gcValEntityDistance::kXYPlane);
     AddLog(timer->GetOnCompleted(), kCiPlayerToCrateLogLine, playerToCrate);
+    // Where the player faces: the heading of its forward axis.
+    gcValEntityDirection* const playerHeading = gcValEntityDirection::New(m_pool, nullptr);
+    playerHeading->GetFromEntity().SetHelper(gcDesiredEntityHelper(cHandle(player)));
+    playerHeading->SetDirection(gcValEntityDirection::kHeading);
+    AddLog(timer->GetOnCompleted(), kCiPlayerHeadingLogLine, playerHeading);
     return true;
 }
 

@@ -180,20 +180,29 @@ bool IsFlameColour(const Colour& colour)
 }
 
 // The script values that measure the CI map's entities, against where the layout puts them:
-// the player's distance to the crate entity on the ground plane.
+// the player's distance to the crate entity on the ground plane, and the player's heading.
 int CheckMeasures(const std::vector<std::string>& lines)
 {
     constexpr double kNear = 0.01;
     const sample::Point player = sample::CiPlayerStart();
     const sample::Point& crate = sample::kCrateEntityCentre;
-    const double expected = std::hypot(double(crate.x) - player.x, double(crate.y) - player.y);
-    double logged = 0.0;
-    if (!LoggedNumber(lines, sample::kCiPlayerToCrateLogLine, &logged) || !(std::fabs(logged - expected) <= kNear)) {
-        std::printf("emCiMapCheck: the log does not hold [%s] once with %.3f (to %g).\n",
-                    sample::kCiPlayerToCrateLogLine, expected, kNear);
-        return 1;
+    const struct {
+        const char* line;
+        double expected;
+    } measures[] = {
+        {sample::kCiPlayerToCrateLogLine, std::hypot(double(crate.x) - player.x, double(crate.y) - player.y)},
+        {sample::kCiPlayerHeadingLogLine, sample::kCiPlayerHeading},
+    };
+    int failures = 0;
+    for (const auto& measure : measures) {
+        double logged = 0.0;
+        if (!LoggedNumber(lines, measure.line, &logged) || !(std::fabs(logged - measure.expected) <= kNear)) {
+            std::printf("emCiMapCheck: the log does not hold [%s] once with %.3f (to %g).\n", measure.line,
+                        measure.expected, kNear);
+            ++failures;
+        }
     }
-    return 0;
+    return failures;
 }
 
 // The fire at kCiFlameFrames, before any water: the crate entity by the patch burns (its Log
