@@ -472,6 +472,27 @@ public:
         event->GetExpressions().AddExpression(Probe(20));
         return event;
     }
+    // Data numbers read before and after an assignment in the same run, an empty handle, and
+    // one whose object was deleted after the event was made.
+    gcEvent* DataNumbers()
+    {
+        tScriptData& data = tScriptData::Get();
+        data.constant->SetValue(12.5f);
+        data.externalVariable->SetValue(-3.0f);
+        gcValVariable* const variable = tSample<gcValVariable>::Make(&m_pool);
+        gcConstant* const gone = data.Add<gcConstantGroup, gcConstant>(data.constants, "Gone", 6);
+        gone->SetValue(9.0f);
+        gcValConstant* const stale = gcValConstant::New(&m_pool, nullptr);
+        stale->SetData(gone);
+        delete gone;
+        gcEvent* const event = EventOf({Set(variable, gcDoSetValue::kAssign, Number(0.25f)),
+            SetTemp(0, Op(tSample<gcValConstant>::Make(&m_pool), B::kAdd, tSample<gcValVariable>::Make(&m_pool))),
+            Set(tSample<gcValVariable>::Make(&m_pool), gcDoSetValue::kAdd, Param(0)),
+            SetTemp(1, tSample<gcValVariable>::Make(&m_pool)),
+            SetTemp(2, Op(tSample<gcValExternalVariable>::Make(&m_pool), B::kMultiply, Number(2.0f))),
+            SetTemp(3, gcValConstant::New(&m_pool, nullptr)), SetTemp(4, stale)});
+        return event;
+    }
     // Targets without a compiled store, a commented statement, the handled flag, an empty
     // condition and an assignment without a target.
     gcEvent* Targets()
@@ -538,6 +559,7 @@ TEST_F(gcCompiledProgramsTest, ProgramsRunAlikeBothWays)
         {"operators", &P::Operators},
         {"ranges", &P::Ranges},
         {"switches", &P::Switches},
+        {"data numbers", &P::DataNumbers},
         {"targets", &P::Targets},
         {"recursion", &P::Recursion},
         {"draws", &P::Draws},

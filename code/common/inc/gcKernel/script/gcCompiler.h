@@ -24,6 +24,8 @@ using gcTernaryFn = float (*)(int op, float x, float y, float z);
 // How an assignment combines the target's current value with the source (null: it takes the
 // source as it is).
 using gcCombineFn = float (*)(float current, float source);
+// The number a handle's object gives, as the reading value's Evaluate computes it.
+using gcHandleNumberFn = float (*)(const cHandle& handle);
 // An expression's own step over two values on the stack, for what the records cannot say;
 // answers the value that replaces them.
 using gcNodeFn = float (*)(const gcExpression* node, float a, float b);
@@ -68,6 +70,7 @@ struct gcCode {
         kCall, // pop the arguments of mask index; push the function's result for a fresh frame
         kData, // the operand record of the one before
         kClearBreak, // the break flag is cleared
+        kHandleNumber, // push handleNumber(the form's handles[jump])
         kRangeLower, // pop lower; unless the value below lies above it (index 1: strictly), it becomes 0.0 and jump
     };
     static constexpr uint8_t kFlag_Discard = 1; // a store pushes nothing
@@ -86,6 +89,7 @@ struct gcCode {
         gcTernaryFn ternary;
         gcCombineFn combine;
         gcNodeFn nodeFn;
+        gcHandleNumberFn handleNumber;
         gcFunction* function;
         int32_t count; // a loop's passes
     };
@@ -136,6 +140,8 @@ public:
     void Step(gcUnaryFn step);
     void Ternary(gcTernaryFn ternary, int op);
     void Evaluate(const gcExpression* node);
+    // Pushes number(handle) at each run, the handle kept by the form.
+    void HandleNumber(gcHandleNumberFn number, const cHandle& handle);
     void NodeFn(gcNodeFn nodeFn, const gcExpression* node);
     // Stores into temps (or params) index: the source on the stack, below it the current
     // value when combine is set.

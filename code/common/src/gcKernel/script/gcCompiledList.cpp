@@ -112,7 +112,7 @@ float gcCompiledList::Execute(gcEvent::gcStack& frame)
         EM_ARITH_LABELS(arith), EM_ARITH_LABELS(arithK), EM_ARITH_LABELS(tempArithK), EM_ARITH_LABELS(paramArithK),
         &&truth, &&unary, &&ternary, &&evaluate, &&nodeFn, &&storeTemp,
         &&storeParam, &&pop, &&jump, &&jumpIfZero, &&jumpIfNonZero, &&statement, &&restore, &&loopBegin, &&loopTest,
-        &&loopPass, &&loopNext, &&loopEnd, &&doReturn, &&doBreak, &&callCheck, &&call, &&data, &&clearBreak, &&rangeLower};
+        &&loopPass, &&loopNext, &&loopEnd, &&doReturn, &&doBreak, &&callCheck, &&call, &&data, &&clearBreak, &&handleNumber, &&rangeLower};
     static_assert(std::size(kSteps) == gcCode::kRangeLower + 1, "a step for every record");
 
     gcEventStackData& data = *frame.pStackData;
@@ -294,6 +294,9 @@ data:
     EM_NEXT();
 clearBreak:
     data.flags &= ~gcEventStackData::kFlag_Break;
+    EM_NEXT();
+handleNumber:
+    *++top = c->handleNumber(m_handles[c->jump]);
     EM_NEXT();
 rangeLower:
     --top;

@@ -215,6 +215,14 @@ void gcCompiler::Evaluate(const gcExpression* node)
     m_code.back().node = node;
 }
 
+void gcCompiler::HandleNumber(gcHandleNumberFn number, const cHandle& handle)
+{
+    Emit(gcCode::kHandleNumber, 1);
+    m_code.back().handleNumber = number;
+    m_code.back().jump = static_cast<int32_t>(m_handles.size());
+    m_handles.push_back(handle);
+}
+
 void gcCompiler::NodeFn(gcNodeFn nodeFn, const gcExpression* node)
 {
     Emit(gcCode::kNodeFn, -1);
