@@ -12,6 +12,7 @@
 #include "gcKernel/action/UIShowDialogOldBlocks.h"
 #include "gcKernel/action/Play2dSoundOldBlocks.h"
 #include "gcKernel/action/EntitySpawnOldBlocks.h"
+#include "gcKernel/action/ScriptClassOfVersion.h"
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/action/gcDoUIShowDialog.h"
@@ -117,6 +118,8 @@
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValEntityDistance.h"
+#include "gcKernel/value/gcValEntityDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1059,6 +1062,71 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityVelocity", WrittenFile([&](cFile& file) { motionTests->Write(file); }));
     delete motionTests;
+
+    // Range tests: if the initiator's Hand2 is within reach of the first participant's Head
+    // on the ground plane, squared and in its own axes; if it stands over a mesh; and one
+    // with a target type and an axis past their tables (stored as such: it reads 0).
+    gcEvent* const rangeTests = gcEvent::New(&pool, nullptr);
+    gcValEntityDistance* const reach = gcValEntityDistance::New(&pool, nullptr);
+    reach->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    reach->SetFromNode(cName("Hand"));
+    reach->GetFromNodeIndex().SetValue(gcValNumber::Make(&pool, 2.0f));
+    reach->SetToNode(cName("Head"));
+    reach->SetAxis(gcValEntityDistance::kXYPlane);
+    reach->SetSquared(true);
+    reach->SetRelative(true);
+    gcValEntityDistance* const overMesh = gcValEntityDistance::New(&pool, nullptr);
+    overMesh->SetTargetType(gcValEntityDistance::kHeightOverNavMesh);
+    gcValEntityDistance* const pastTables = gcValEntityDistance::New(&pool, nullptr);
+    pastTables->SetTargetType(static_cast<gcValEntityDistance::gcTargetType>(9));
+    pastTables->SetAxis(static_cast<gcValEntityDistance::gcAxis>(0x80000000u));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {reach, overMesh, pastTables}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, rangeTests);
+        ifTest->SetChild(0, test);
+        rangeTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityDistance", WrittenFile([&](cFile& file) { rangeTests->Write(file); }));
+    delete rangeTests;
+
+    // Aiming tests: if the initiator's Muzzle1 leads the first participant's Chest lobbed high,
+    // offset round it on the clock, in blocks of each version read (9 without the camera and
+    // the source's index, 10 without the index); one relative pitch to a camera; one with
+    // every enumerator past its table (stored as such: it reads 0).
+    gcEvent* const aimTests = gcEvent::New(&pool, nullptr);
+    const auto addTest = [&](gcExpression* test) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, aimTests);
+        ifTest->SetChild(0, test);
+        aimTests->GetExpressions().AddExpression(ifTest);
+    };
+    for (const unsigned int version : {9u, 10u, 11u}) {
+        auto* const lead = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcValEntityDirection>(nullptr, version);
+        lead->SetTargetType(gcValEntityDirection::kEntity);
+        lead->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        lead->SetFromNode(cName("Muzzle"));
+        lead->GetFromNodeIndex() = gcValNumber::Make(&pool, 1.0f);
+        lead->SetToNode(cName("Chest"));
+        lead->SetAdjustment(gcValEntityDirection::kLeadTarget);
+        lead->GetShotSpeed() = gcValNumber::Make(&pool, 30.0f);
+        lead->GetShotGravityScale() = gcValNumber::Make(&pool, 1.0f);
+        lead->SetHighTrajectory(true);
+        lead->SetOffsetType(gcValEntityDirection::kClockAndRadius);
+        lead->GetClockAngle() = gcValNumber::Make(&pool, 90.0f);
+        lead->GetToCamera().SetCameraType(gcDesiredCamera::kViewport2);
+        addTest(lead);
+    }
+    gcValEntityDirection* const toCamera = gcValEntityDirection::New(&pool, nullptr);
+    toCamera->SetDirection(gcValEntityDirection::kPitch);
+    toCamera->SetTargetType(gcValEntityDirection::kCamera);
+    toCamera->SetRelative(true);
+    addTest(toCamera);
+    gcValEntityDirection* const pastAll = gcValEntityDirection::New(&pool, nullptr);
+    pastAll->SetDirection(static_cast<gcValEntityDirection::gcDirection>(-2));
+    pastAll->SetTargetType(static_cast<gcValEntityDirection::gcTargetType>(40));
+    pastAll->SetAdjustment(static_cast<gcValEntityDirection::gcAdjustment>(5));
+    pastAll->SetOffsetType(static_cast<gcValEntityDirection::gcOffsetType>(3));
+    addTest(pastAll);
+    seeds.Write("entityDirection", WrittenFile([&](cFile& file) { aimTests->Write(file); }));
+    delete aimTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

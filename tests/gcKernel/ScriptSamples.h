@@ -133,6 +133,8 @@
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValEntityDistance.h"
+#include "gcKernel/value/gcValEntityDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1949,6 +1951,45 @@ struct tSample<gcValFireContHumanVariable> {
         value->GetEntityReference().SetHelper(
             gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValFireContHumanVariable::kRoHeatBackLeft);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityDirection> {
+    static gcValEntityDirection* Make(cMemPool* pool)
+    {
+        gcValEntityDirection* const value = gcValEntityDirection::New(pool, nullptr);
+        value->SetDirection(gcValEntityDirection::kPitch);
+        value->SetTargetType(gcValEntityDirection::kEntity);
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetFromNode(cName("Head"));
+        value->GetFromNodeIndex().SetValue(gcValNumber::Make(pool, 1.0f));
+        value->SetToNode(cName("Chest"));
+        value->SetAdjustment(gcValEntityDirection::kLeadTarget);
+        value->GetShotSpeed().SetValue(gcValNumber::Make(pool, 30.0f));
+        value->SetOffsetType(gcValEntityDirection::kWorldZ);
+        value->GetZOffsetOrRadius().SetValue(gcValNumber::Make(pool, 0.5f));
+        value->SetRelative(true);
+        value->SetForceSameTime(true);
+        value->GetToCamera().SetCameraType(gcDesiredCamera::kViewport2);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityDistance> {
+    static gcValEntityDistance* Make(cMemPool* pool)
+    {
+        gcValEntityDistance* const value = gcValEntityDistance::New(pool, nullptr);
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetFromNode(cName("Hand"));
+        value->SetToNode(cName("Head"));
+        value->GetToNodeIndex().SetValue(gcValNumber::Make(pool, 2.0f));
+        value->SetTargetType(gcValEntityDistance::kPoint);
+        value->SetAxis(gcValEntityDistance::kXYPlane);
+        value->SetSquared(true);
+        value->SetRelative(true);
         return value;
     }
 };

@@ -64,6 +64,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
         gcDoTriggerActivate, gcValEnumerationEntry,
         gcValEntityVelocity,
+        gcValEntityDistance,
+        gcValEntityDirection,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,

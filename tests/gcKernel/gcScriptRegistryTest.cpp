@@ -135,6 +135,8 @@
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValEntityVelocity.h"
+#include "gcKernel/value/gcValEntityDistance.h"
+#include "gcKernel/value/gcValEntityDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -347,6 +349,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoPlay2dSound::Type(), 249, "gcDoPlay2dSound", "Play 2D Sound", 107, false, 128},
         {gcDoPrecacheTextures::Type(), 732, "gcDoPrecacheTextures", "Precache Textures", 107, false, 128},
         {gcValEntityVelocity::Type(), 311, "gcValEntityVelocity", "Entity Velocity", 108, false, 128},
+        {gcValEntityDistance::Type(), 229, "gcValEntityDistance", "Entity Distance To", 108, false, 128},
+        {gcValEntityDirection::Type(), 240, "gcValEntityDirection", "Entity Direction", 108, false, 128},
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},

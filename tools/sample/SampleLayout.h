@@ -9,6 +9,7 @@
 
 #include "cFoundation/system/cGUID.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace sample {
@@ -218,6 +219,17 @@ inline constexpr float kAmbientSoundSeconds = 4.0f;
 // what burns at its edges.
 inline constexpr Point kCiHoseAim {kPatchMin.x + 0.5f * kPatchSize, kPatchMin.y + 0.5f * kPatchSize, kFloorHeight};
 inline constexpr float kCiPlayerHeading = 180.0f; // degrees
+// Where the CI player stands: the nozzle's ray, kHosePitch below level, meets the floor at
+// kCiHoseAim, the player kNozzleAhead behind the nozzle facing kCiPlayerHeading.
+inline Point CiPlayerStart()
+{
+    constexpr float kDegreesToRadians = 0.017453292f;
+    const float nozzleHeight = kPlayerStandingHeight + kNozzleHeight;
+    const float back = nozzleHeight / std::tan(-kHosePitch * kDegreesToRadians) + kNozzleAhead;
+    const float heading = kCiPlayerHeading * kDegreesToRadians; // facing (-sin h, cos h)
+    return {kCiHoseAim.x - back * -std::sin(heading), kCiHoseAim.y - back * std::cos(heading),
+        kFloorHeight + kPlayerStandingHeight};
+}
 // The sky: a box of kSkyHalfSize about its viewer, seen from inside.
 inline constexpr float kSkyHalfSize = 50.0f;
 
@@ -271,6 +283,10 @@ inline constexpr float kCrateIgnitionTemp = 0.5f;
 inline constexpr const char* kCiCrateFlamesLogLine = "CI map: flames on the crate";
 // The same count as the crate entity's fire container gives it.
 inline constexpr const char* kCiCrateContainerFlamesLogLine = "CI map: crate flames";
+// The CI player's distance on the ground plane to the crate entity, at kCiFlameFrames.
+inline constexpr const char* kCiPlayerToCrateLogLine = "CI map: player to crate";
+// The CI player's heading as its own forward axis gives it (kCiPlayerHeading), at kCiFlameFrames.
+inline constexpr const char* kCiPlayerHeadingLogLine = "CI map: player heading";
 
 // The CI map's thrown crate: kCiShotFrames into the map a timer throws an entity of the game's
 // crate model from kShotStart, in view of the default camera, at kShotSpeed along the point's

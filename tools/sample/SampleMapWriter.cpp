@@ -17,7 +17,6 @@
 #include "gcKernel/action/gcDoFireMgrApplyHeat.h"
 #include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
 #include "gcKernel/action/gcDoLog.h"
-#include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
@@ -48,6 +47,8 @@
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCameraVariable.h"
+#include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValNumber.h"
@@ -679,15 +680,10 @@ gcEntity* SampleMapWriter::PlacePlayer(const mOCS& frame)
 
 bool SampleMapWriter::AddCiPlayer()
 {
-    // The nozzle's ray, kHosePitch below level, meets the floor this far ahead of the nozzle.
-    const float nozzleHeight = kPlayerStandingHeight + kNozzleHeight;
-    const float reach = nozzleHeight / std::tan(-kHosePitch * gcDoParticleSpawn::kDegreesToRadians);
     mOCS frame;
     frame.basis.SetH(kCiPlayerHeading);
-    mVec3 back = frame.basis[1]; // its facing
-    back.Scale(-(reach + kNozzleAhead));
-    frame.origin = mVec3(kCiHoseAim.x, kCiHoseAim.y, kFloorHeight + kPlayerStandingHeight);
-    frame.origin.Add(back);
+    const Point start = CiPlayerStart();
+    frame.origin = mVec3(start.x, start.y, start.z);
     return PlacePlayer(frame) != nullptr;
 }
 
@@ -755,6 +751,21 @@ bool SampleMapWriter::AddCrateFlameLog()
     crateFlames->GetEntityReference().SetHelper(gcDesiredEntityHelper(cHandle(crate)));
     crateFlames->SetVariable(gcValFireContVariable::kRoFlameCount);
     AddLog(timer->GetOnCompleted(), kCiCrateContainerFlamesLogLine, crateFlames);
+    // How far the player stands from the crate entity on the ground plane.
+    cObject* const player = m_map.GetGroup(gcMap::kEntities)->FindObject(guid::kPlayerEntity);
+    if (player == nullptr) {
+        return false;
+    }
+    gcValEntityDistance* const playerToCrate = gcValEntityDistance::New(m_pool, nullptr);
+    playerToCrate->GetFromEntity().SetHelper(gcDesiredEntityHelper(cHandle(player)));
+    playerToCrate->GetToEntity().SetHelper(gcDesiredEntityHelper(cHandle(crate)));
+    playerToCrate->SetAxis(gcValEntityDistance::kXYPlane);
+    AddLog(timer->GetOnCompleted(), kCiPlayerToCrateLogLine, playerToCrate);
+    // Where the player faces: the heading of its forward axis.
+    gcValEntityDirection* const playerHeading = gcValEntityDirection::New(m_pool, nullptr);
+    playerHeading->GetFromEntity().SetHelper(gcDesiredEntityHelper(cHandle(player)));
+    playerHeading->SetDirection(gcValEntityDirection::kHeading);
+    AddLog(timer->GetOnCompleted(), kCiPlayerHeadingLogLine, playerHeading);
     return true;
 }
 

@@ -51,6 +51,7 @@ struct tOutcome {
     int handled;
     std::vector<int> probes;
     std::vector<std::string> notes;
+    uint32_t condition; // the switch condition left behind
     float cell;
     int cellReads;
     int cellSets;
@@ -77,6 +78,7 @@ void ExpectSame(const tOutcome& tree, const tOutcome& compiled)
     EXPECT_EQ(tree.handled, compiled.handled);
     EXPECT_EQ(tree.probes, compiled.probes);
     EXPECT_EQ(tree.notes, compiled.notes);
+    EXPECT_EQ(tree.condition, compiled.condition);
     EXPECT_EQ(Bits(tree.cell), Bits(compiled.cell));
     EXPECT_EQ(tree.cellReads, compiled.cellReads);
     EXPECT_EQ(tree.cellSets, compiled.cellSets);
@@ -90,11 +92,13 @@ protected:
         delete m_functions;
     }
 
-    // Runs event from the same start: the random sequence, the frame's numbers, the cell.
+    // Runs event from the same start: the random sequence, the frame's numbers, the switch
+    // condition, the cell.
     tOutcome Run(gcEvent& event, bool compiled)
     {
         gcCompiledList::SetEnabled(compiled);
         cSetRandomSeed(0x5EED, 0);
+        gcDoSwitch::s_fCurCondition = 0.0f;
         tProbe::s_runs.clear();
         if (m_cell != nullptr) {
             m_cell->m_fValue = 2.5f;
@@ -116,6 +120,7 @@ protected:
             out.temps[i] = Bits(data.temps[i]);
         }
         out.handled = params.eventHandled;
+        out.condition = Bits(gcDoSwitch::s_fCurCondition);
         out.probes = tProbe::s_runs;
         out.notes = log.notes;
         if (m_cell != nullptr) {
@@ -218,6 +223,38 @@ protected:
         return r;
     }
     gcDoBreak* Break() { return gcDoBreak::New(&m_pool, nullptr); }
+    gcDoSwitch* Switch(gcExpression* value, std::initializer_list<gcExpression*> cases,
+                       std::initializer_list<gcExpression*> otherwise = {})
+    {
+        gcDoSwitch* const s = gcDoSwitch::New(&m_pool, nullptr);
+        s->SetChild(0, value);
+        for (gcExpression* x : cases) {
+            s->GetCases().AddExpression(x);
+        }
+        for (gcExpression* x : otherwise) {
+            s->GetDefault().AddExpression(x);
+        }
+        return s;
+    }
+    gcDoSwitchCase* Case(std::initializer_list<gcExpression*> values, std::initializer_list<gcExpression*> body)
+    {
+        gcDoSwitchCase* const c = gcDoSwitchCase::New(&m_pool, nullptr);
+        int i = 0;
+        for (gcExpression* x : values) {
+            c->SetChild(i++, x);
+        }
+        for (gcExpression* x : body) {
+            c->GetBody().AddExpression(x);
+        }
+        return c;
+    }
+    gcValCaseRange* CaseRange(gcExpression* low, gcExpression* high)
+    {
+        gcValCaseRange* const range = gcValCaseRange::New(&m_pool, nullptr);
+        range->SetChild(0, low);
+        range->SetChild(1, high);
+        return range;
+    }
     tProbe* Probe(int tag) { return tProbe::Make(&m_pool, tag); }
     // A function in a group, so that calls resolve it.
     gcFunction* Function(const char* name, std::initializer_list<gcExpression*> body)
@@ -383,6 +420,79 @@ public:
         }
         return event;
     }
+    // The range test under each pair of bound flags: below, on and past either bound, and NaN,
+    // each case a bit of the sum; the upper bound is evaluated only past the lower one.
+    gcEvent* Ranges()
+    {
+        gcEvent* const event = Event();
+        const float values[] = {-1.0f, 0.0f, 2.0f, 4.0f, 5.0f, std::numeric_limits<float>::quiet_NaN()};
+        float bit = 1.0f;
+        for (uint32_t flags = 0; flags < 4; ++flags) {
+            for (const float value : values) {
+                gcValTrinaryOp* const range = Trinary(gcValTrinaryOp::kRange, Op(Number(value), B::kAdd, Param(2)),
+                                                      Number(0.0f), Op(Param(2), B::kAdd, Number(4.0f)));
+                range->SetBoundsFlags(flags);
+                event->GetExpressions().AddExpression(
+                    Set(Temp(0), gcDoSetValue::kAdd, Op(range, B::kMultiply, Number(bit))));
+                bit *= 2.0f;
+            }
+            gcValTrinaryOp* const probed = Trinary(gcValTrinaryOp::kRange, Param(flags % 2), Number(0.0f), Probe(20));
+            probed->SetBoundsFlags(flags);
+            event->GetExpressions().AddExpression(SetTemp(1 + flags, probed));
+        }
+        return event;
+    }
+    // Switches over values that match each kind of case, none, or NaN, as values and as
+    // statements: a commented case, alternatives, a case range, a case whose first value is
+    // empty, a nested switch whose break ends it only, a break ending a case, an action in
+    // the case list, a case outside any switch, a switch without a value and a return from
+    // a default list.
+    gcEvent* Switches()
+    {
+        gcEvent* const event = Event();
+        const float values[] = {-1.0f, 2.5f, 3.0f, 4.0f, 9.0f, 11.0f, std::numeric_limits<float>::quiet_NaN()};
+        float bit = 1.0f;
+        for (const float value : values) {
+            gcDoSwitchCase* const commented = Case({Number(value)}, {Probe(1)});
+            commented->CommentOut(true);
+            gcDoSwitch* const s = Switch(Op(Number(value), B::kAdd, Param(2)),
+                {commented, Case({Number(7.0f), Number(-1.0f)}, {Set(Temp(1), gcDoSetValue::kAdd, Number(bit)), Probe(2)}),
+                    Case({CaseRange(Number(3.0f), Op(Param(3), B::kSubtract, Number(2.0f)))},
+                        {Probe(3), Switch(Param(0), {Case({Number(1.5f)}, {Probe(4), Break(), Probe(5)})}), Probe(6)}),
+                    Case({nullptr, Number(2.5f)}, {Probe(7)}), Case({Number(9.0f)}, {Probe(8), Break(), Probe(9)})},
+                {Probe(10), Set(Temp(2), gcDoSetValue::kAdd, Number(bit))});
+            event->GetExpressions().AddExpression(Set(Temp(0), gcDoSetValue::kAdd, s));
+            event->GetExpressions().AddExpression(
+                Switch(Number(value), {Case({Number(11.0f)}, {Probe(11)}), Probe(12), Probe(13)}, {Probe(14)}));
+            bit *= 2.0f;
+        }
+        event->GetExpressions().AddExpression(SetTemp(3, Case({Number(4.0f), Number(11.0f)}, {Probe(15)})));
+        event->GetExpressions().AddExpression(SetTemp(4, Switch(nullptr, {Probe(16)}, {Probe(17)})));
+        event->GetExpressions().AddExpression(Switch(Param(0), {}, {Probe(18), Return(Number(5.0f)), Probe(19)}));
+        event->GetExpressions().AddExpression(Probe(20));
+        return event;
+    }
+    // Data numbers read before and after an assignment in the same run, an empty handle, and
+    // one whose object was deleted after the event was made.
+    gcEvent* DataNumbers()
+    {
+        tScriptData& data = tScriptData::Get();
+        data.constant->SetValue(12.5f);
+        data.externalVariable->SetValue(-3.0f);
+        gcValVariable* const variable = tSample<gcValVariable>::Make(&m_pool);
+        gcConstant* const gone = data.Add<gcConstantGroup, gcConstant>(data.constants, "Gone", 6);
+        gone->SetValue(9.0f);
+        gcValConstant* const stale = gcValConstant::New(&m_pool, nullptr);
+        stale->SetData(gone);
+        delete gone;
+        gcEvent* const event = EventOf({Set(variable, gcDoSetValue::kAssign, Number(0.25f)),
+            SetTemp(0, Op(tSample<gcValConstant>::Make(&m_pool), B::kAdd, tSample<gcValVariable>::Make(&m_pool))),
+            Set(tSample<gcValVariable>::Make(&m_pool), gcDoSetValue::kAdd, Param(0)),
+            SetTemp(1, tSample<gcValVariable>::Make(&m_pool)),
+            SetTemp(2, Op(tSample<gcValExternalVariable>::Make(&m_pool), B::kMultiply, Number(2.0f))),
+            SetTemp(3, gcValConstant::New(&m_pool, nullptr)), SetTemp(4, stale)});
+        return event;
+    }
     // Targets without a compiled store, a commented statement, the handled flag, an empty
     // condition and an assignment without a target.
     gcEvent* Targets()
@@ -447,6 +557,9 @@ TEST_F(gcCompiledProgramsTest, ProgramsRunAlikeBothWays)
         {"not a number", &P::NotANumber},
         {"remainders", &P::Remainders},
         {"operators", &P::Operators},
+        {"ranges", &P::Ranges},
+        {"switches", &P::Switches},
+        {"data numbers", &P::DataNumbers},
         {"targets", &P::Targets},
         {"recursion", &P::Recursion},
         {"draws", &P::Draws},

@@ -179,6 +179,32 @@ bool IsFlameColour(const Colour& colour)
     return colour.r >= 180.0 && colour.g >= 90.0 && colour.r >= 0.9 * colour.g && colour.b <= 0.75 * colour.g;
 }
 
+// The script values that measure the CI map's entities, against where the layout puts them:
+// the player's distance to the crate entity on the ground plane, and the player's heading.
+int CheckMeasures(const std::vector<std::string>& lines)
+{
+    constexpr double kNear = 0.01;
+    const sample::Point player = sample::CiPlayerStart();
+    const sample::Point& crate = sample::kCrateEntityCentre;
+    const struct {
+        const char* line;
+        double expected;
+    } measures[] = {
+        {sample::kCiPlayerToCrateLogLine, std::hypot(double(crate.x) - player.x, double(crate.y) - player.y)},
+        {sample::kCiPlayerHeadingLogLine, sample::kCiPlayerHeading},
+    };
+    int failures = 0;
+    for (const auto& measure : measures) {
+        double logged = 0.0;
+        if (!LoggedNumber(lines, measure.line, &logged) || !(std::fabs(logged - measure.expected) <= kNear)) {
+            std::printf("emCiMapCheck: the log does not hold [%s] once with %.3f (to %g).\n", measure.line,
+                        measure.expected, kNear);
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 // The fire at kCiFlameFrames, before any water: the crate entity by the patch burns (its Log
 // line), the frame shows flame colours over the patch, in the band from its surface to a
 // metre above it across its middle, where its fire started, and none on the floor before
@@ -281,5 +307,6 @@ int main(int argc, char** argv)
     }
     failures += CheckFrame(framePath(sample::kCiFrames).c_str());
     failures += CheckFlames(lines, framePath(sample::kCiFlameFrames));
+    failures += CheckMeasures(lines);
     return failures == 0 ? 0 : 1;
 }

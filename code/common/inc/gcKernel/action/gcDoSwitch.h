@@ -20,6 +20,7 @@ public:
 
     // 1 when a case ended the switch (or a return or break did), 0 after the default list.
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return 1; }
     int GetMaxBranches() const override { return 2; }
     gcExpression* GetChild(int index) const override { return index == 0 ? m_Value.Get() : nullptr; }

@@ -22,6 +22,7 @@ public:
     // 1 after running the body for a matching value, else 0. The values are tried up to the
     // first empty slot.
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return kNumValues; }
     int GetMaxBranches() const override { return 1; }
     gcExpression* GetChild(int index) const override { return gcOperandAt(m_Values, index); }

@@ -24,6 +24,8 @@ using gcTernaryFn = float (*)(int op, float x, float y, float z);
 // How an assignment combines the target's current value with the source (null: it takes the
 // source as it is).
 using gcCombineFn = float (*)(float current, float source);
+// The number a handle's object gives, as the reading value's Evaluate computes it.
+using gcHandleNumberFn = float (*)(const cHandle& handle);
 // An expression's own step over two values on the stack, for what the records cannot say;
 // answers the value that replaces them.
 using gcNodeFn = float (*)(const gcExpression* node, float a, float b);
@@ -67,6 +69,9 @@ struct gcCode {
         kCallCheck, // jump unless the function's handle (next record's index into the form's handles) still resolves to it
         kCall, // pop the arguments of mask index; push the function's result for a fresh frame
         kData, // the operand record of the one before
+        kClearBreak, // the break flag is cleared
+        kHandleNumber, // push handleNumber(the form's handles[jump])
+        kRangeLower, // pop lower; unless the value below lies above it (index 1: strictly), it becomes 0.0 and jump
     };
     static constexpr uint8_t kFlag_Discard = 1; // a store pushes nothing
     static constexpr uint8_t kFlag_JumpIfZero = 2; // an operation pops its answer and jumps when it is 0.0
@@ -84,6 +89,7 @@ struct gcCode {
         gcTernaryFn ternary;
         gcCombineFn combine;
         gcNodeFn nodeFn;
+        gcHandleNumberFn handleNumber;
         gcFunction* function;
         int32_t count; // a loop's passes
     };
@@ -129,8 +135,13 @@ public:
     void Handled();
     void Arith(unsigned int op);
     void Unary(gcUnaryFn unary, int op);
+    // Replaces the top by step(0, top) at each run, never folded: a step with effects or one
+    // that reads what may change.
+    void Step(gcUnaryFn step);
     void Ternary(gcTernaryFn ternary, int op);
     void Evaluate(const gcExpression* node);
+    // Pushes number(handle) at each run, the handle kept by the form.
+    void HandleNumber(gcHandleNumberFn number, const cHandle& handle);
     void NodeFn(gcNodeFn nodeFn, const gcExpression* node);
     // Stores into temps (or params) index: the source on the stack, below it the current
     // value when combine is set.
@@ -143,6 +154,21 @@ public:
     void Logic(const gcExpression* left, const gcExpression* right, bool isAnd);
     // condition ? first : second, only one of them evaluated.
     void Choice(const gcExpression* condition, const gcExpression* first, const gcExpression* second);
+    // Truth(lower <= value <= upper), either bound strict by its flag; upper is evaluated only
+    // when value lies above lower.
+    void Range(const gcExpression* value, const gcExpression* lower, const gcExpression* upper, bool lowerStrict,
+               bool upperStrict);
+    // A switch as gcDoSwitch runs it: value's number given to setCondition, then the cases
+    // in order as statements, each ending the switch when it answers true (as a return or
+    // break before it does), else the default list; pushes 1.0 when a case ended it, else
+    // 0.0 (nothing when the value is discarded). The frame's expression is the switch's
+    // statement again after it and the break flag is cleared.
+    void Switch(const gcExpression* value, gcUnaryFn setCondition, const gcExpressionList& cases,
+                const gcExpressionList& otherwise);
+    // A switch case: values up to the first empty one (of count), each given to matches,
+    // which answers 1.0 for the switch's value; the first match runs body and pushes 1.0,
+    // none pushes 0.0.
+    void Case(const gcExpression* const* values, int count, gcUnaryFn matches, const gcExpressionList& body);
     // The then or the else list by condition; pushes the frame's result after it unless the
     // value is discarded (TakeDiscard).
     void If(const gcExpression* condition, const gcExpressionList& then, const gcExpressionList& otherwise);

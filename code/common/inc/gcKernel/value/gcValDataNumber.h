@@ -6,6 +6,7 @@
 // and the one property "T::kPropertyName" of kind T::kPropertyKind that picks it. Base is
 // gcValue, or gcLValue for the classes that also assign.
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/value/gcLValue.h"
 
@@ -17,10 +18,11 @@ class gcValDataNumber : public cReflected<T, Base> {
 public:
     explicit gcValDataNumber(cBase* owner) : cReflected<T, Base>(owner) {}
 
-    float Evaluate() const override
+    float Evaluate() const override { return NumberOf(m_Data); }
+    bool Compile(gcCompiler& compiler) const override
     {
-        const Data* const data = m_Data.Get();
-        return data != nullptr ? data->GetValue() : 0.0f;
+        compiler.HandleNumber([](const cHandle& handle) { return NumberOf(cHandleT<Data>(handle)); }, m_Data);
+        return true;
     }
     void GetText(gcText& out) const override { out.AppendReference(m_Data); }
 
@@ -38,4 +40,11 @@ public:
 
 protected:
     cHandleT<Data> m_Data;
+
+private:
+    static float NumberOf(const cHandleT<Data>& handle)
+    {
+        const Data* const data = handle.Get();
+        return data != nullptr ? data->GetValue() : 0.0f;
+    }
 };

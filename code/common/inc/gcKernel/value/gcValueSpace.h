@@ -26,5 +26,7 @@ mVec3 LocalComponents(const mVec3& v, const mBasis& frame);
 // The world frame of entity's node named node with index appended ("%s%i", when index holds
 // an expression); the model's own frame when the name is empty or the model lacks it.
 mOCS NodeFrame(const gcEntity& entity, const cName& node, const gcDesiredValue& index);
+// The same for a name already built (gcIndexedNodeName), so that its operand runs once.
+mOCS NodeFrame(const gcEntity& entity, const cName& indexedNode);
 
 } // namespace gcValueSpace

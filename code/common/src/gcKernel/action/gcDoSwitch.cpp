@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoSwitch.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/script/gcOperandSlot.h"
@@ -37,6 +38,22 @@ float gcDoSwitch::Evaluate() const
     frame->pCurExpression = outer;
     frame->pStackData->flags &= ~gcEventStackData::kFlag_Break;
     return answer;
+}
+
+bool gcDoSwitch::Compile(gcCompiler& compiler) const
+{
+    if (m_Value.Get() == nullptr) {
+        compiler.Number(0.0f);
+        return true;
+    }
+    compiler.Switch(
+        m_Value.Get(),
+        [](int /*op*/, float condition) {
+            s_fCurCondition = condition;
+            return condition;
+        },
+        m_Cases, m_Default);
+    return true;
 }
 
 bool gcDoSwitch::RunCases() const

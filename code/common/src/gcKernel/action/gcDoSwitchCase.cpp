@@ -1,6 +1,7 @@
 #include "gcKernel/action/gcDoSwitchCase.h"
 
 #include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -28,6 +29,18 @@ float gcDoSwitchCase::Evaluate() const
         }
     }
     return 0.0f;
+}
+
+bool gcDoSwitchCase::Compile(gcCompiler& compiler) const
+{
+    const gcExpression* values[kNumValues];
+    for (int i = 0; i < kNumValues; ++i) {
+        values[i] = m_Values[i].Get();
+    }
+    compiler.Case(
+        values, kNumValues, [](int /*op*/, float value) { return gcValue::Truth(value == gcDoSwitch::s_fCurCondition); },
+        m_Body);
+    return true;
 }
 
 void gcDoSwitchCase::SetBranch(int index, gcExpression* first)

@@ -112,8 +112,8 @@ float gcCompiledList::Execute(gcEvent::gcStack& frame)
         EM_ARITH_LABELS(arith), EM_ARITH_LABELS(arithK), EM_ARITH_LABELS(tempArithK), EM_ARITH_LABELS(paramArithK),
         &&truth, &&unary, &&ternary, &&evaluate, &&nodeFn, &&storeTemp,
         &&storeParam, &&pop, &&jump, &&jumpIfZero, &&jumpIfNonZero, &&statement, &&restore, &&loopBegin, &&loopTest,
-        &&loopPass, &&loopNext, &&loopEnd, &&doReturn, &&doBreak, &&callCheck, &&call, &&data};
-    static_assert(std::size(kSteps) == gcCode::kData + 1, "a step for every record");
+        &&loopPass, &&loopNext, &&loopEnd, &&doReturn, &&doBreak, &&callCheck, &&call, &&data, &&clearBreak, &&handleNumber, &&rangeLower};
+    static_assert(std::size(kSteps) == gcCode::kRangeLower + 1, "a step for every record");
 
     gcEventStackData& data = *frame.pStackData;
     float stack[gcCompiler::kMaxStack];
@@ -291,6 +291,19 @@ call: {
     EM_NEXT();
 }
 data:
+    EM_NEXT();
+clearBreak:
+    data.flags &= ~gcEventStackData::kFlag_Break;
+    EM_NEXT();
+handleNumber:
+    *++top = c->handleNumber(m_handles[c->jump]);
+    EM_NEXT();
+rangeLower:
+    --top;
+    if (!(c->index != 0 ? top[0] > top[1] : top[0] >= top[1])) {
+        *top = 0.0f;
+        EM_JUMP();
+    }
     EM_NEXT();
 end:
     return data.result;

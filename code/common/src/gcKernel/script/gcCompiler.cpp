@@ -188,6 +188,12 @@ void gcCompiler::Unary(gcUnaryFn unary, int op)
     m_code.back().unary = unary;
 }
 
+void gcCompiler::Step(gcUnaryFn step)
+{
+    Emit(gcCode::kUnary, 0);
+    m_code.back().unary = step;
+}
+
 void gcCompiler::Ternary(gcTernaryFn ternary, int op)
 {
     if (EndsInConstants(3)) {
@@ -207,6 +213,14 @@ void gcCompiler::Evaluate(const gcExpression* node)
 {
     Emit(gcCode::kEvaluate, 1);
     m_code.back().node = node;
+}
+
+void gcCompiler::HandleNumber(gcHandleNumberFn number, const cHandle& handle)
+{
+    Emit(gcCode::kHandleNumber, 1);
+    m_code.back().handleNumber = number;
+    m_code.back().jump = static_cast<int32_t>(m_handles.size());
+    m_handles.push_back(handle);
 }
 
 void gcCompiler::NodeFn(gcNodeFn nodeFn, const gcExpression* node)
@@ -276,6 +290,75 @@ void gcCompiler::Choice(const gcExpression* condition, const gcExpression* first
     const int done = Emit(gcCode::kJump, -1);
     Land(toSecond);
     Operand(second);
+    Land(done);
+}
+
+void gcCompiler::Range(const gcExpression* value, const gcExpression* lower, const gcExpression* upper,
+                       bool lowerStrict, bool upperStrict)
+{
+    Operand(value);
+    Operand(lower);
+    const int below = Emit(gcCode::kRangeLower, -1);
+    m_code.back().index = lowerStrict ? 1 : 0;
+    Operand(upper);
+    Arith(upperStrict ? kArith_Less : kArith_LessEqual);
+    Land(below);
+}
+
+void gcCompiler::Switch(const gcExpression* value, gcUnaryFn setCondition, const gcExpressionList& cases,
+                        const gcExpressionList& otherwise)
+{
+    const bool discard = TakeDiscard();
+    Operand(value);
+    Step(setCondition);
+    Pop();
+    const gcExpression* const outer = m_pStatement;
+    std::vector<int> ended;
+    for (const gcExpression* c = cases.GetHead(); c != nullptr; c = c->GetNext()) {
+        ended.push_back(Emit(gcCode::kStatement, 0));
+        m_code.back().node = c;
+        if (!c->IsCommentedOut()) {
+            m_pStatement = c;
+            Operand(c);
+            m_pStatement = outer;
+            ended.push_back(Emit(gcCode::kJumpIfNonZero, -1));
+        }
+    }
+    Statements(otherwise);
+    if (!discard) {
+        Number(0.0f);
+    }
+    const int done = Emit(gcCode::kJump, discard ? 0 : -1);
+    for (const int end : ended) {
+        Land(end);
+    }
+    if (!discard) {
+        Number(1.0f);
+    }
+    Land(done);
+    Emit(gcCode::kRestore, 0);
+    m_code.back().node = outer;
+    Emit(gcCode::kClearBreak, 0);
+}
+
+void gcCompiler::Case(const gcExpression* const* values, int count, gcUnaryFn matches, const gcExpressionList& body)
+{
+    std::vector<int> matched;
+    for (int i = 0; i < count && values[i] != nullptr; ++i) {
+        Operand(values[i]);
+        Step(matches);
+        matched.push_back(Emit(gcCode::kJumpIfNonZero, -1));
+    }
+    Number(0.0f);
+    if (matched.empty()) {
+        return;
+    }
+    const int done = Emit(gcCode::kJump, -1);
+    for (const int match : matched) {
+        Land(match);
+    }
+    Statements(body);
+    Number(1.0f);
     Land(done);
 }
 

@@ -105,7 +105,6 @@ float gcValTrinaryOp::Evaluate() const
     return Apply(m_Op, v1, v2, v3);
 }
 
-// A range decides on its lower bound before it evaluates the upper one: its tree form runs.
 bool gcValTrinaryOp::Compile(gcCompiler& compiler) const
 {
     if (static_cast<uint32_t>(m_Op) >= static_cast<uint32_t>(kNumOps)) {
@@ -113,7 +112,9 @@ bool gcValTrinaryOp::Compile(gcCompiler& compiler) const
         return true;
     }
     if (m_Op == kRange) {
-        return false;
+        compiler.Range(m_Operands[0].Get(), m_Operands[1].Get(), m_Operands[2].Get(),
+                       (m_BoundsFlags & kBound_LowerExclusive) != 0, (m_BoundsFlags & kBound_UpperExclusive) != 0);
+        return true;
     }
     if (m_Op == kChoice) {
         compiler.Choice(m_Operands[0].Get(), m_Operands[1].Get(), m_Operands[2].Get());

@@ -26,8 +26,13 @@ mVec3 gcValueSpace::LocalComponents(const mVec3& v, const mBasis& frame)
 
 mOCS gcValueSpace::NodeFrame(const gcEntity& entity, const cName& node, const gcDesiredValue& index)
 {
+    return NodeFrame(entity, gcIndexedNodeName(node, index));
+}
+
+mOCS gcValueSpace::NodeFrame(const gcEntity& entity, const cName& indexedNode)
+{
     const eDynamicModel& model = entity.GetModel();
     mOCS frame;
-    model.GetSubObjectToWorld(model.GetSubObjectIndex(gcIndexedNodeName(node, index), 0), &frame);
+    model.GetSubObjectToWorld(model.GetSubObjectIndex(indexedNode, 0), &frame);
     return frame;
 }

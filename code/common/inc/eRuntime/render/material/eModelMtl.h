@@ -129,6 +129,13 @@ protected:
     // older chunk is skipped and leaves them as they were. False for a bad chunk or
     // settings that do not read.
     bool ReadSettingsChunk(cFile& file, cMemPool* pool);
+    // ReadSettingsChunk as the platform-block row of a kind's field table calls it:
+    // ePlatformBlock<T, &eModelMtl::ReadSettingsRow<T>>.
+    template <class T>
+    static bool ReadSettingsRow(T& material, cFile& file)
+    {
+        return material.ReadSettingsChunk(file, nullptr);
+    }
     // Clears the three programs and lets the settings, if any, choose them: true when they
     // chose all three, else the kind chooses every one.
     bool SelectSettingsPrograms();

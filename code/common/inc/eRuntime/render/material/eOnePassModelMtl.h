@@ -68,8 +68,6 @@ public:
 
 private:
     bool IsTextureMatrix() const { return GetMaterialType() == kTextureMatrix; }
-    // The platform chunk, which holds the settings.
-    static bool ReadSettings(eOnePassModelMtl& material, cFile& file);
 
     int32_t m_type = kNormal; // an eMaterialType
     cBasePtrT<eTexCoordGen> m_pTexCoordGen {this};

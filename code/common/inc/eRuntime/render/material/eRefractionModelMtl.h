@@ -64,7 +64,6 @@ private:
     // The refraction family's blocks and programs.
     static const Family& GetFamily();
     void AssignCopy(const cBase* source) override;
-    static bool ReadSettings(eRefractionModelMtl& material, cFile& file);
 
     float m_fIndexOfRefraction = 0.75f; // the editor offers 0 to 16, files may hold any
 };

@@ -80,7 +80,6 @@ public:
     }
 
 private:
-    static bool ReadSettings(eTwoPassModelMtl& material, cFile& file);
     // The embedded generators as their property records reach them; an editor changes
     // them in place.
     const eTexCoordGen* GetTexCoordGen1() const { return &m_texCoordGen1; }

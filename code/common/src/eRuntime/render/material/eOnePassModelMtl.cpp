@@ -32,15 +32,10 @@ const cFields& eOnePassModelMtl::Fields()
         cGroupStart("Xbox Only Settings"),
         cProperty(XboxSettingsRecord()),
         cTextureRow<kDiffuse>().StoredAt(0),
-        ePlatformBlock<T, &T::ReadSettings>().StoredAt(3),
+        ePlatformBlock<T, &eModelMtl::ReadSettingsRow<T>>().StoredAt(3),
         cSettingsVisitRow(),
     });
     return s_fields;
-}
-
-bool eOnePassModelMtl::ReadSettings(eOnePassModelMtl& material, cFile& file)
-{
-    return material.ReadSettingsChunk(file, nullptr);
 }
 
 bool eOnePassModelMtl::OnRead(unsigned int /*version*/)

@@ -74,15 +74,10 @@ const cFields& eRefractionModelMtl::Fields()
         cProperty(XboxSettingsRecord()),
         cTextureRow<kPass1>().StoredAt(0),
         cTextureRow<kPass2>().StoredAt(1),
-        ePlatformBlock<T, &T::ReadSettings>().StoredAt(7),
+        ePlatformBlock<T, &eModelMtl::ReadSettingsRow<T>>().StoredAt(7),
         cSettingsVisitRow(),
     });
     return s_fields;
-}
-
-bool eRefractionModelMtl::ReadSettings(eRefractionModelMtl& material, cFile& file)
-{
-    return material.ReadSettingsChunk(file, nullptr);
 }
 
 bool eRefractionModelMtl::OnRead(unsigned int /*version*/)

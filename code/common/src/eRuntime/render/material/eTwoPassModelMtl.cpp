@@ -113,15 +113,10 @@ const cFields& eTwoPassModelMtl::Fields()
         cProperty(XboxSettingsRecord()),
         cTextureRow<kPass1>().StoredAt(0),
         cTextureRow<kPass2>().StoredAt(1),
-        ePlatformBlock<T, &T::ReadSettings>().StoredAt(7),
+        ePlatformBlock<T, &eModelMtl::ReadSettingsRow<T>>().StoredAt(7),
         cSettingsVisitRow(),
     });
     return s_fields;
-}
-
-bool eTwoPassModelMtl::ReadSettings(eTwoPassModelMtl& material, cFile& file)
-{
-    return material.ReadSettingsChunk(file, nullptr);
 }
 
 bool eTwoPassModelMtl::OnRead(unsigned int /*version*/)
