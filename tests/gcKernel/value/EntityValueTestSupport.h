@@ -1,8 +1,10 @@
 #pragma once
 
-// For the tests of the values that address an entity's controllers: a script frame whose
-// initiator is the entity, so that the values' "<Initiator>" reference finds it, and the
-// value's text. Main test thread.
+// For the tests of the values that address entities: entities in a world of their own, a
+// script frame whose initiator is the entity, so that the values' "<Initiator>" reference
+// finds it, and the value's text. Main test thread.
+
+#include "../entity/EntityTestSupport.h"
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcEvent.h"
@@ -11,7 +13,39 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcText.h"
 
+#include "eRuntime/world/eWorld.h"
+
 #include <string>
+#include <vector>
+
+// Entities made in a scope of their own and placed in a world; they leave the world before
+// the scope deletes them.
+class tEntitiesInWorld {
+public:
+    tEntitiesInWorld() = default;
+    ~tEntitiesInWorld()
+    {
+        for (gcEntity* const entity : m_added) {
+            entity->GetModel().RemoveFromWorld();
+        }
+    }
+    tEntitiesInWorld(const tEntitiesInWorld&) = delete;
+    tEntitiesInWorld& operator=(const tEntitiesInWorld&) = delete;
+
+    // An entity named name of a new template named templateName, in the world.
+    gcEntity* Add(const char* templateName, const char* name)
+    {
+        gcEntity* const entity = m_scope.MakeEntity(m_scope.MakeTemplate(templateName), name);
+        entity->AddToWorld(&m_world);
+        m_added.push_back(entity);
+        return entity;
+    }
+
+private:
+    eWorld m_world;
+    tEntityScope m_scope;
+    std::vector<gcEntity*> m_added;
+};
 
 // The running script's frame while the object lives, with entity as its initiator.
 class tInitiatorFrame {

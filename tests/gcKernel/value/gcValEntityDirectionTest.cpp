@@ -3,7 +3,6 @@
 // and the gravity without a controller, targets that do not resolve, the listing, and the
 // blocks of each version it reads.
 
-#include "../entity/EntityTestSupport.h"
 #include "EntityValueTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "action/ScriptClassOfVersion.h"
@@ -13,7 +12,6 @@
 
 #include "eRuntime/nav/ePoint.h"
 #include "cFoundation/object/cManager.h"
-#include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -35,18 +33,8 @@ class gcValEntityDirectionTest : public testing::Test {
 protected:
     gcValEntityDirectionTest()
     {
-        m_source = m_scope.MakeEntity(m_scope.MakeTemplate("Truck"), "Truck01");
-        m_target = m_scope.MakeEntity(m_scope.MakeTemplate("Hydrant"), "Hydrant01");
-        for (gcEntity* const entity : {m_source, m_target}) {
-            entity->AddToWorld(&m_world);
-        }
         m_value.GetFromEntity().SetHelper(gcDesiredEntityHelper(cHandle(m_source)));
         m_value.GetToEntity().SetHelper(gcDesiredEntityHelper(cHandle(m_target)));
-    }
-    ~gcValEntityDirectionTest() override
-    {
-        m_source->GetModel().RemoveFromWorld();
-        m_target->GetModel().RemoveFromWorld();
     }
 
     float Aim(Direction::gcDirection direction, Direction::gcTargetType target)
@@ -63,10 +51,9 @@ protected:
 
     TemporaryDataFolder m_folder;
     cDynamicMemPool m_pool {"gcValEntityDirectionTest", 1u << 20, 0};
-    eWorld m_world;
-    tEntityScope m_scope;
-    gcEntity* m_source = nullptr;
-    gcEntity* m_target = nullptr;
+    tEntitiesInWorld m_entities;
+    gcEntity* const m_source = m_entities.Add("Truck", "Truck01");
+    gcEntity* const m_target = m_entities.Add("Hydrant", "Hydrant01");
     Direction m_value {nullptr};
     const tInitiatorFrame m_frame {nullptr}; // a script runs
 };

@@ -2,7 +2,6 @@
 // the source's own axes; the height over the mesh when none is active; targets that do not
 // resolve and stored enumerators past their tables; the listing.
 
-#include "../entity/EntityTestSupport.h"
 #include "EntityValueTestSupport.h"
 
 #include "gcKernel/value/gcValEntityDistance.h"
@@ -11,7 +10,6 @@
 #include "eRuntime/nav/NavMeshTestSupport.h"
 #include "eRuntime/nav/ePoint.h"
 #include "cFoundation/object/cManager.h"
-#include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +29,8 @@ class gcValEntityDistanceTest : public NavMeshFixture {
 protected:
     gcValEntityDistanceTest()
     {
-        m_source = m_scope.MakeEntity(m_scope.MakeTemplate("Truck"), "Truck01");
-        m_target = m_scope.MakeEntity(m_scope.MakeTemplate("Hydrant"), "Hydrant01");
-        for (gcEntity* const entity : {m_source, m_target}) {
-            entity->AddToWorld(&m_world);
-        }
         m_value.GetFromEntity().SetHelper(gcDesiredEntityHelper(cHandle(m_source)));
         m_value.GetToEntity().SetHelper(gcDesiredEntityHelper(cHandle(m_target)));
-    }
-    ~gcValEntityDistanceTest() override
-    {
-        m_source->GetModel().RemoveFromWorld();
-        m_target->GetModel().RemoveFromWorld();
     }
 
     float Measure(Distance::gcAxis axis, bool squared)
@@ -57,10 +45,9 @@ protected:
         m_target->GetModel().SetLocalToWorld(FrameAt(target));
     }
 
-    eWorld m_world;
-    tEntityScope m_scope;
-    gcEntity* m_source = nullptr;
-    gcEntity* m_target = nullptr;
+    tEntitiesInWorld m_entities;
+    gcEntity* const m_source = m_entities.Add("Truck", "Truck01");
+    gcEntity* const m_target = m_entities.Add("Hydrant", "Hydrant01");
     Distance m_value {nullptr};
     const tInitiatorFrame m_frame {nullptr}; // a script runs
 };

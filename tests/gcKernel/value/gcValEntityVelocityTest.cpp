@@ -1,12 +1,10 @@
 // Entity Velocity: each Direction of a moving and of a resting entity, the entity's own
 // axes, a Direction past the table and an entity that does not resolve, and the listing.
 
-#include "../entity/EntityTestSupport.h"
 #include "EntityValueTestSupport.h"
 
 #include "gcKernel/value/gcValEntityVelocity.h"
 
-#include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +16,8 @@ class gcValEntityVelocityTest : public testing::Test {
 protected:
     gcValEntityVelocityTest()
     {
-        m_entity = m_scope.MakeEntity(m_scope.MakeTemplate("Truck"), "Truck01");
-        m_entity->AddToWorld(&m_world);
         m_value.GetEntity().SetHelper(gcDesiredEntityHelper(cHandle(m_entity)));
     }
-    ~gcValEntityVelocityTest() override { m_entity->GetModel().RemoveFromWorld(); }
-
     float Read(const mVec3& velocity, int direction)
     {
         m_entity->SetVelocity(velocity);
@@ -31,9 +25,8 @@ protected:
         return m_value.Evaluate();
     }
 
-    eWorld m_world;
-    tEntityScope m_scope;
-    gcEntity* m_entity = nullptr;
+    tEntitiesInWorld m_entities;
+    gcEntity* const m_entity = m_entities.Add("Truck", "Truck01");
     Velocity m_value {nullptr};
     const tInitiatorFrame m_frame {nullptr}; // a script runs
 };
