@@ -12,6 +12,7 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/entity/controller/gcLookAtControllerTemplate.h"
+#include "gcKernel/entity/controller/gcPartialBodyController.h"
 #include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
 #include "gcKernel/script/gcStateHandler.h"
 
@@ -102,6 +103,40 @@ protected:
     gcEnumEntryRef m_arms;
     gcEnumEntryRef m_anyPart; // "Parts" with no entry
 };
+
+// The entity's look-up the actions walk with: the controllers after the one given, in the
+// slot (or any slot of its enumeration), of the kind asked.
+TEST_F(gcPartialControllerActionsTest, TheSlotLookUpTakesAnEntryOrEveryEntryOfItsEnumerationOfTheKindAsked)
+{
+    const cType* const body = gcPartialBodyController::Type();
+    struct tCase {
+        const char* what;
+        gcEnumEntryRef slot;
+        const cType* type;
+        std::vector<int> found;
+    };
+    const tCase cases[] = {
+        {"an entry", m_arms, nullptr, {kLeftArm, kRightArm}},
+        {"any entry", m_anyPart, nullptr, {kLeftArm, kRightArm, kHead}},
+        {"any entry, partial bodies", m_anyPart, body, {kLeftArm, kRightArm}},
+        {"another enumeration", Part(kTail)->GetTemplate()->GetIdentifier(), body, {kTail}},
+        {"the empty pair", gcEnumEntryRef(), nullptr, {}},
+        {"an entry no controller has", gcEnumEntryRef(m_arms.handle, cSubHandleT<gcEnumerationEntry>(0x7777u)),
+            nullptr, {}},
+    };
+    for (const tCase& c : cases) {
+        std::vector<int> found;
+        for (gcPartialEntityController* controller = m_robot->GetPartialController(c.slot, nullptr, c.type, true);
+             controller != nullptr; controller = m_robot->GetPartialController(c.slot, controller, c.type, true)) {
+            for (int i = 0; i <= kTail; ++i) {
+                if (Part(i) == controller) {
+                    found.push_back(i);
+                }
+            }
+        }
+        EXPECT_EQ(found, c.found) << c.what;
+    }
+}
 
 // ---- Send Partial Controller Message ----
 
