@@ -74,7 +74,9 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
-        gcValConsoleInfo>();
+        gcValConsoleInfo,
+        gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
+        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale>();
     return s_samples;
 }
 
