@@ -125,6 +125,17 @@
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -1127,6 +1138,46 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     addTest(pastAll);
     seeds.Write("entityDirection", WrittenFile([&](cFile& file) { aimTests->Write(file); }));
     delete aimTests;
+
+    // Entity state tests: if the initiator is of a template, active, controlled here,
+    // attacking with the first enumeration parameter's partial body controller, with its Feet
+    // in fluid, has the parameter's animation, script data sets and partial controller
+    // (active), and its previous primary controller; and an attack type and a controller
+    // past their tables (stored as such: they read 0 and -1).
+    gcEvent* const stateTests = gcEvent::New(&pool, nullptr);
+    const gcDesiredEnumerationEntryHelper firstEnumParam(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+    gcValEntityIsValid* const ofTemplate = gcValEntityIsValid::New(&pool, nullptr);
+    ofTemplate->SetByTemplate(true);
+    gcValEntityIsAttacking* const partialAttack = gcValEntityIsAttacking::New(&pool, nullptr);
+    partialAttack->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+    partialAttack->GetPartialSlot().SetHelper(firstEnumParam);
+    gcValEntityIsInFluid* const feetWet = gcValEntityIsInFluid::New(&pool, nullptr);
+    feetWet->SetHelper(cName("Feet"));
+    gcValEntityHasAnimation* const hasAnimation = gcValEntityHasAnimation::New(&pool, nullptr);
+    hasAnimation->GetAnimation().SetHelper(firstEnumParam);
+    gcValEntityHasTimeSince* const hasTimeSince = gcValEntityHasTimeSince::New(&pool, nullptr);
+    hasTimeSince->GetTimeSince().SetHelper(firstEnumParam);
+    gcValHasPartialController* const hasPartial = gcValHasPartialController::New(&pool, nullptr);
+    hasPartial->GetPartialController().SetHelper(firstEnumParam);
+    hasPartial->SetConfirmActive(true);
+    gcValEntityPrimaryController* const previousController = gcValEntityPrimaryController::New(&pool, nullptr);
+    previousController->SetController(gcValEntityPrimaryController::kPrevious);
+    gcValEntityIsAttacking* const attackPast = gcValEntityIsAttacking::New(&pool, nullptr);
+    attackPast->SetAttackType(static_cast<gcValEntityIsAttacking::gcEntityIsAttackingFlags>(0xFFFFFFF0u));
+    gcValEntityPrimaryController* const controllerPast = gcValEntityPrimaryController::New(&pool, nullptr);
+    controllerPast->SetController(static_cast<gcValEntityPrimaryController::eController>(-3));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {ofTemplate,
+             gcValEntityIsActive::New(&pool, nullptr), gcValEntityIsLocallyControlled::New(&pool, nullptr),
+             partialAttack, feetWet, hasAnimation, gcValEntityHasConstants::New(&pool, nullptr),
+             gcValEntityHasVariables::New(&pool, nullptr), hasTimeSince, hasPartial, previousController, attackPast,
+             controllerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, stateTests);
+        ifTest->SetChild(0, test);
+        stateTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityStateTests", WrittenFile([&](cFile& file) { stateTests->Write(file); }));
+    delete stateTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);
