@@ -136,6 +136,11 @@
 #include "gcKernel/value/gcValEntityHasTimeSince.h"
 #include "gcKernel/value/gcValHasPartialController.h"
 #include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -1178,6 +1183,46 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityStateTests", WrittenFile([&](cFile& file) { stateTests->Write(file); }));
     delete stateTests;
+
+    // Entity data: the first enumeration parameter's variable of the initiator set from its
+    // constant, its timer set to the variable, its alpha to 0.5 and a colour component past
+    // the table to 1; the sound offset in blocks of each version read (1 without Set Volume,
+    // 2 without Use Semitones and Fade).
+    {
+        gcEvent* const dataSets = gcEvent::New(&pool, nullptr);
+        const auto addSet = [&](gcLValue* target, gcExpression* source) {
+            gcDoSetValue* const set = gcDoSetValue::New(&pool, dataSets);
+            set->SetChild(0, target);
+            set->SetChild(1, source);
+            dataSets->GetExpressions().AddExpression(set);
+        };
+        gcValEntityVariable* const variable = gcValEntityVariable::New(&pool, nullptr);
+        variable->GetVariable().SetHelper(firstEnumParam);
+        gcValEntityConstant* const constant = gcValEntityConstant::New(&pool, nullptr);
+        constant->GetConstant().SetHelper(firstEnumParam);
+        addSet(variable, constant);
+        gcValEntityTimeSince* const timer = gcValEntityTimeSince::New(&pool, nullptr);
+        timer->GetTimeSince().SetHelper(firstEnumParam);
+        gcValEntityVariable* const timerSource = gcValEntityVariable::New(&pool, nullptr);
+        timerSource->GetVariable().SetHelper(firstEnumParam);
+        addSet(timer, timerSource);
+        gcValEntityColor* const alpha = gcValEntityColor::New(&pool, nullptr);
+        alpha->SetVariable(gcValEntityColor::kAlpha);
+        addSet(alpha, gcValNumber::Make(&pool, 0.5f));
+        gcValEntityColor* const colourPast = gcValEntityColor::New(&pool, nullptr);
+        colourPast->SetVariable(static_cast<gcValEntityColor::EVar>(4));
+        addSet(colourPast, gcValNumber::Make(&pool, 1.0f));
+        for (const unsigned int version : {1u, 2u, 3u}) {
+            auto* const offset =
+                new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcValEntitySoundFrequency>(nullptr, version);
+            offset->GetChannel() = gcValNumber::Make(&pool, 1.0f);
+            offset->SetSetVolume(true);
+            offset->SetUseSemitones(false);
+            addSet(offset, gcValNumber::Make(&pool, 3.0f));
+        }
+        seeds.Write("entityData", WrittenFile([&](cFile& file) { dataSets->Write(file); }));
+        delete dataSets;
+    }
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

@@ -151,6 +151,11 @@
 #include "gcKernel/value/gcValEntityHasTimeSince.h"
 #include "gcKernel/value/gcValHasPartialController.h"
 #include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -2202,6 +2207,59 @@ struct tSample<gcValEntityPrimaryController> {
     {
         gcValEntityPrimaryController* const value = MakeEntityStateTest<gcValEntityPrimaryController>(pool);
         value->SetController(gcValEntityPrimaryController::kPrevious);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityVariable> {
+    static gcValEntityVariable* Make(cMemPool* pool)
+    {
+        gcValEntityVariable* const value = MakeEntityStateTest<gcValEntityVariable>(pool);
+        value->GetVariable().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityConstant> {
+    static gcValEntityConstant* Make(cMemPool* pool)
+    {
+        gcValEntityConstant* const value = MakeEntityStateTest<gcValEntityConstant>(pool);
+        value->GetConstant().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityTimeSince> {
+    static gcValEntityTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityTimeSince* const value = MakeEntityStateTest<gcValEntityTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityColor> {
+    static gcValEntityColor* Make(cMemPool* pool)
+    {
+        gcValEntityColor* const value = MakeEntityStateTest<gcValEntityColor>(pool);
+        value->SetVariable(gcValEntityColor::kAlpha);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntitySoundFrequency> {
+    static gcValEntitySoundFrequency* Make(cMemPool* pool)
+    {
+        gcValEntitySoundFrequency* const value = MakeEntityStateTest<gcValEntitySoundFrequency>(pool);
+        value->GetChannel() = gcValNumber::Make(pool, 2.0f);
+        value->SetSetVolume(true);
+        value->SetUseSemitones(false);
+        value->SetFade(false);
         return value;
     }
 };

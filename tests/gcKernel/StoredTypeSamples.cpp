@@ -73,6 +73,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityIsValid, gcValEntityIsActive, gcValEntityIsLocallyControlled, gcValEntityIsAttacking,
         gcValEntityIsInFluid, gcValEntityHasAnimation, gcValEntityHasConstants, gcValEntityHasVariables,
         gcValEntityHasTimeSince, gcValHasPartialController, gcValEntityPrimaryController,
+        gcValEntityVariable, gcValEntityConstant, gcValEntityTimeSince, gcValEntityColor, gcValEntitySoundFrequency,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
         gcDoInputOp, gcDoMouseOp,

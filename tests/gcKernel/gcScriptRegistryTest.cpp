@@ -153,6 +153,11 @@
 #include "gcKernel/value/gcValEntityHasTimeSince.h"
 #include "gcKernel/value/gcValHasPartialController.h"
 #include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -381,6 +386,11 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEntityHasTimeSince::Type(), 274, "gcValEntityHasTimeSince", "Entity Has Time Since Set", 108, false, 128},
         {gcValHasPartialController::Type(), 456, "gcValHasPartialController", "Entity Has Partial Controller", 108, false, 128},
         {gcValEntityPrimaryController::Type(), 457, "gcValEntityPrimaryController", "Entity Primary Controller", 108, false, 128},
+        {gcValEntityVariable::Type(), 210, "gcValEntityVariable", "Entity Variable", 109, false, 128},
+        {gcValEntityConstant::Type(), 212, "gcValEntityConstant", "Entity Constant", 108, false, 128},
+        {gcValEntityTimeSince::Type(), 272, "gcValEntityTimeSince", "Entity TimeSince", 109, false, 128},
+        {gcValEntityColor::Type(), 738, "gcValEntityColor", "Entity Color", 109, false, 128},
+        {gcValEntitySoundFrequency::Type(), 482, "gcValEntitySoundFrequency", "Entity SoundFrequencyOffset", 109, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",

@@ -3,6 +3,7 @@
 // set and its slots, the template's script data sets, the partial controllers, the primary
 // controller's indices, and their texts.
 
+#include "EntityValueTestSupport.h"
 #include "../entity/controller/ControllerTestSupport.h"
 #include "../entity/controller/PartialControllerTestSupport.h"
 
@@ -42,15 +43,6 @@
 #include <vector>
 
 namespace {
-
-template <class Value>
-std::string TextOf(const Value& value)
-{
-    char line[gcText::kLineSize] = "";
-    gcText text(line);
-    value.GetText(text);
-    return line;
-}
 
 // The entries names appended to enumeration; out[i] the pair of names[i].
 template <int N>
@@ -123,14 +115,14 @@ TEST_F(gcValEntityStateTest, IsValidComparesTheTemplateOnlyByTemplateAndSwitchin
     value.SetByTemplate(true);
     value.GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(m_walkerTemplate)));
     EXPECT_EQ(Evaluate(value), 1.0f) << "its own template";
-    EXPECT_EQ(TextOf(value), "<Initiator>.IsValidEntity( Walker )");
+    EXPECT_EQ(ValueText(value), "<Initiator>.IsValidEntity( Walker )");
     value.GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(other)));
     EXPECT_EQ(Evaluate(value), 0.0f) << "another template";
 
     value.SetByTemplate(false);
     value.OnByTemplateChanged();
     EXPECT_EQ(value.GetTemplate().GetHelper().GetObject(), nullptr);
-    EXPECT_EQ(TextOf(value), "<Initiator>.IsValidEntity( )");
+    EXPECT_EQ(ValueText(value), "<Initiator>.IsValidEntity( )");
     m_params.initiator = nullptr;
     EXPECT_EQ(Evaluate(value), 0.0f) << "no entity";
 }
@@ -147,7 +139,7 @@ TEST_F(gcValEntityStateTest, IsActiveReadsTheRequestedActivationNotTheReachedOne
     EXPECT_EQ(Evaluate(value), 1.0f);
     rider->Activate(false);
     EXPECT_EQ(Evaluate(value), 0.0f);
-    EXPECT_EQ(TextOf(value), "<Initiator>.IsActive( )");
+    EXPECT_EQ(ValueText(value), "<Initiator>.IsActive( )");
 }
 
 TEST_F(gcValEntityStateTest, IsLocallyControlledIsFalseForAnEntityControlledElsewhere)
@@ -157,7 +149,7 @@ TEST_F(gcValEntityStateTest, IsLocallyControlledIsFalseForAnEntityControlledElse
     m_walker->SetNetClientId(3, nwConnectionHandle());
     const tNetStateScope net(kNetState_Networked | kNetState_Client, 1);
     EXPECT_EQ(Evaluate(value), 0.0f);
-    EXPECT_EQ(TextOf(value), "<Initiator>.IsLocallyControlled( )");
+    EXPECT_EQ(ValueText(value), "<Initiator>.IsLocallyControlled( )");
 }
 
 TEST_F(gcValEntityStateTest, IsAttackingAsksThePrimaryControllerUnlessThePartialBitIsSet)
@@ -179,7 +171,7 @@ TEST_F(gcValEntityStateTest, IsAttackingAsksThePrimaryControllerUnlessThePartial
         SCOPED_TRACE(testing::Message() << "attack type " << c.type);
         value.SetAttackType(static_cast<gcValEntityIsAttacking::gcEntityIsAttackingFlags>(c.type));
         EXPECT_EQ(Evaluate(value), c.expected);
-        EXPECT_EQ(TextOf(value), c.text);
+        EXPECT_EQ(ValueText(value), c.text);
     }
     value.SetAttackType(gcValEntityIsAttacking::kFullBodyAttack);
     m_walker->GetPrimaryController()->GetAttackState()->m_pAttack = nullptr;
@@ -209,9 +201,9 @@ TEST_F(gcValEntityStateTest, HasAnimationSetAsksForTheSetAndForTheEntrysSlotWith
         EXPECT_EQ(Evaluate(value), c.expected);
     }
     value.GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_move[0]));
-    EXPECT_EQ(TextOf(value), "<Initiator>.HasAnimation[Moves.Walk]");
+    EXPECT_EQ(ValueText(value), "<Initiator>.HasAnimation[Moves.Walk]");
     value.GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_moves, cSubHandleT<gcEnumerationEntry>()));
-    EXPECT_EQ(TextOf(value), "<Initiator>.HasAnimation[Moves.<any>]");
+    EXPECT_EQ(ValueText(value), "<Initiator>.HasAnimation[Moves.<any>]");
 
     value.GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_move[0]));
     m_params.initiator = Spawn(m_scope.MakeTemplate("Rock", 0), "Rock01");
@@ -252,11 +244,11 @@ TEST_F(gcValEntityStateTest, TheScriptDataSetTestsAskTheTemplateForTheEnumeratio
         << "the time-since entry plays no part";
 
     answers(stats, health[0]);
-    EXPECT_EQ(TextOf(constants), "<Initiator>.HasConstants[Stats]");
-    EXPECT_EQ(TextOf(variables), "<Initiator>.HasVariables[Stats]");
-    EXPECT_EQ(TextOf(timeSince), "<Initiator>.HasTimeSince[Stats.Health]");
+    EXPECT_EQ(ValueText(constants), "<Initiator>.HasConstants[Stats]");
+    EXPECT_EQ(ValueText(variables), "<Initiator>.HasVariables[Stats]");
+    EXPECT_EQ(ValueText(timeSince), "<Initiator>.HasTimeSince[Stats.Health]");
     timeSince.GetTimeSince().SetHelper(gcDesiredEnumerationEntryHelper(stats, cSubHandleT<gcEnumerationEntry>()));
-    EXPECT_EQ(TextOf(timeSince), "<Initiator>.HasTimeSince[Stats.<any>]");
+    EXPECT_EQ(ValueText(timeSince), "<Initiator>.HasTimeSince[Stats.<any>]");
 }
 
 TEST_F(gcValEntityStateTest, PrimaryControllerGivesTheCurrentOrPreviousIndexAndMinusOneForNone)
@@ -277,7 +269,7 @@ TEST_F(gcValEntityStateTest, PrimaryControllerGivesTheCurrentOrPreviousIndexAndM
         SCOPED_TRACE(c.text);
         value.SetController(static_cast<gcValEntityPrimaryController::eController>(c.controller));
         EXPECT_EQ(Evaluate(value), c.expected);
-        EXPECT_EQ(TextOf(value), c.text);
+        EXPECT_EQ(ValueText(value), c.text);
     }
     value.SetController(gcValEntityPrimaryController::kCurrent);
     m_params.initiator = Spawn(m_scope.MakeTemplate("Rock", 0), "Rock01");
@@ -312,7 +304,7 @@ TEST_F(gcValEntityStateTest, IsInFluidTestsTheOriginOrTheHelperTheModelHas)
         value.SetHelper(cName(c.helper));
         EXPECT_EQ(Evaluate(value), c.expected);
     }
-    EXPECT_EQ(TextOf(value), "<Initiator>.IsInFluid( Foot )");
+    EXPECT_EQ(ValueText(value), "<Initiator>.IsInFluid( Foot )");
     value.SetHelper(cName());
     wader->GetModel().RemoveFromWorld();
     EXPECT_EQ(Evaluate(value), 0.0f) << "placed in no world";
@@ -394,11 +386,11 @@ TEST_F(gcValEntityPartialStateTest, HasPartialControllerFindsEveryPartialClassAn
         value.SetConfirmActive(c.confirm);
         EXPECT_EQ(EvaluateFor(value, c.entity), c.expected);
     }
-    EXPECT_TRUE(EndsWith(TextOf(value), ".HasActivePartialController[Parts.Arms]")) << TextOf(value);
+    EXPECT_TRUE(EndsWith(ValueText(value), ".HasActivePartialController[Parts.Arms]")) << ValueText(value);
     value.SetConfirmActive(false);
     value.GetPartialController().SetHelper(
         gcDesiredEnumerationEntryHelper(m_parts[0].Get(), cSubHandleT<gcEnumerationEntry>()));
-    EXPECT_TRUE(EndsWith(TextOf(value), ".HasPartialController[Parts.<none>]")) << TextOf(value);
+    EXPECT_TRUE(EndsWith(ValueText(value), ".HasPartialController[Parts.<none>]")) << ValueText(value);
 }
 
 } // namespace
