@@ -1,7 +1,8 @@
 #pragma once
 
 // LuaFunction: the Lua 5.4 side of the script benchmarks: one Lua state holding one compiled
-// function (the chunk's answer), called with no arguments for one number.
+// function (the chunk's answer), called with no arguments for one number; optionally with a
+// C function registered in the state before the chunk runs, for the chunk to call.
 
 #include <lua.hpp>
 
@@ -10,9 +11,17 @@
 
 class LuaFunction {
 public:
-    explicit LuaFunction(const std::string& source) : m_state(luaL_newstate(), lua_close)
+    explicit LuaFunction(const std::string& source) : LuaFunction(source, nullptr, nullptr, nullptr) {}
+    // function, as the global name, holds context as its one upvalue (a light userdata).
+    LuaFunction(const std::string& source, const char* name, lua_CFunction function, void* context)
+        : m_state(luaL_newstate(), lua_close)
     {
         luaL_openlibs(m_state.get());
+        if (function != nullptr) {
+            lua_pushlightuserdata(m_state.get(), context);
+            lua_pushcclosure(m_state.get(), function, 1);
+            lua_setglobal(m_state.get(), name);
+        }
         m_bLoaded = luaL_loadstring(m_state.get(), source.c_str()) == LUA_OK &&
                     lua_pcall(m_state.get(), 0, 1, 0) == LUA_OK && lua_isfunction(m_state.get(), -1);
         if (m_bLoaded) {
