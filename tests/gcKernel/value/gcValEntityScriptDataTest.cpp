@@ -238,6 +238,7 @@ TEST_F(gcValEntityScriptDataTest, TheSoundOffsetReadsZeroAndItsOlderBlocksKeepTh
         const LogCapture log;
         ASSERT_EQ(RoundTrip(*written, *read), c.read);
         if (!c.read) {
+            EXPECT_FALSE(log.Messages().empty()) << "a refused block is logged";
             continue;
         }
         ASSERT_NE(read->GetChannel().Get(), nullptr);
