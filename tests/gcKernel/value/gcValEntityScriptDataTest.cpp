@@ -247,7 +247,16 @@ TEST_F(gcValEntityScriptDataTest, TheSoundOffsetReadsZeroAndItsOlderBlocksKeepTh
         EXPECT_EQ(read->Fades(), c.fade);
     }
 
+    const cPropertyGroup& records = *SoundFrequency::Properties();
+    EXPECT_EQ(RecordNames(records),
+        (std::vector<std::string> {"Entity", "Channel", "Set Volume", "Use Semitones", "Fade"}));
+    const cPropertyDesc* const semitones = records.FindProperty("Use Semitones");
+    ASSERT_NE(semitones, nullptr);
     SoundFrequency value(nullptr);
+    EXPECT_TRUE(semitones->IsApplicable(value));
+    value.SetSetVolume(true);
+    EXPECT_FALSE(semitones->IsApplicable(value)) << "a volume has no semitones";
+    value.SetSetVolume(false);
     EXPECT_EQ(ValueText(value), "<Initiator>.SoundPitchOffset[0]");
     value.GetChannel() = gcValNumber::Make(&m_pool, 2.0f);
     value.SetUseSemitones(false);

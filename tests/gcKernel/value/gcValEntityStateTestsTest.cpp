@@ -119,8 +119,12 @@ TEST_F(gcValEntityStateTest, IsValidComparesTheTemplateOnlyByTemplateAndSwitchin
     value.GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(other)));
     EXPECT_EQ(Evaluate(value), 0.0f) << "another template";
 
+    const cPropertyDesc* const byTemplate = gcValEntityIsValid::Properties()->FindProperty("by Template");
+    ASSERT_NE(byTemplate, nullptr);
+    byTemplate->NotifyChanged(value); // switched on: the template stays
+    EXPECT_EQ(Evaluate(value), 0.0f);
     value.SetByTemplate(false);
-    value.OnByTemplateChanged();
+    byTemplate->NotifyChanged(value);
     EXPECT_EQ(value.GetTemplate().GetHelper().GetObject(), nullptr);
     EXPECT_EQ(ValueText(value), "<Initiator>.IsValidEntity( )");
     m_params.initiator = nullptr;
@@ -308,6 +312,41 @@ TEST_F(gcValEntityStateTest, IsInFluidTestsTheOriginOrTheHelperTheModelHas)
     value.SetHelper(cName());
     wader->GetModel().RemoveFromWorld();
     EXPECT_EQ(Evaluate(value), 0.0f) << "placed in no world";
+}
+
+TEST(gcValEntityStateRecords, TheEditorShowsTheRecordsInOrderAndOffersTheDependentOnesByTheirSwitch)
+{
+    const struct {
+        const cPropertyGroup* group;
+        std::vector<std::string> names;
+    } orders[] = {
+        {gcValEntityIsValid::Properties(), {"Entity", "by Template", "Template"}},
+        {gcValEntityIsAttacking::Properties(), {"Entity", "Attack Type", "Partial Slot"}},
+        {gcValHasPartialController::Properties(), {"Entity", "Partial Controller", "Confirm Active"}},
+        {gcValEntityPrimaryController::Properties(), {"Entity", "Controller"}},
+        {gcValEntityHasConstants::Properties(), {"Entity", "Constants Set"}},
+        {gcValEntityIsInFluid::Properties(), {"Entity", "Helper"}},
+    };
+    for (const auto& order : orders) {
+        EXPECT_EQ(RecordNames(*order.group), order.names);
+    }
+
+    gcValEntityIsValid isValid(nullptr);
+    const cPropertyDesc* const byTemplate = gcValEntityIsValid::Properties()->FindProperty("by Template");
+    const cPropertyDesc* const chosen = gcValEntityIsValid::Properties()->FindProperty("Template");
+    ASSERT_TRUE(byTemplate != nullptr && chosen != nullptr);
+    EXPECT_STREQ(byTemplate->GetDescription(), "Entity must of a certain template type");
+    EXPECT_FALSE(chosen->IsApplicable(isValid));
+    isValid.SetByTemplate(true);
+    EXPECT_TRUE(chosen->IsApplicable(isValid));
+
+    gcValEntityIsAttacking attacking(nullptr);
+    const cPropertyDesc* const slot = gcValEntityIsAttacking::Properties()->FindProperty("Partial Slot");
+    ASSERT_NE(slot, nullptr);
+    for (const uint32_t type : {1u, 2u, 3u, 4u}) {
+        attacking.SetAttackType(static_cast<gcValEntityIsAttacking::gcEntityIsAttackingFlags>(type));
+        EXPECT_EQ(slot->IsApplicable(attacking), (type & 2u) != 0) << "attack type " << type;
+    }
 }
 
 // An entity whose partial body controller ("Arms") keeps an attack record, and one with a
