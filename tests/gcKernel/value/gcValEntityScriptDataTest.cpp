@@ -34,7 +34,7 @@
 namespace {
 
 // Red, green, blue, alpha.
-std::array<uint8_t, 4> Bytes(const eColor& colour)
+std::array<uint8_t, 4> ColourBytes(const eColor& colour)
 {
     return {colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()};
 }
@@ -193,7 +193,7 @@ TEST_F(gcValEntityScriptDataTest, AColourComponentStoresTheLowByteOfItsShareAndA
         SCOPED_TRACE(testing::Message() << "component " << int(c.component) << " = " << c.assigned);
         value.SetVariable(c.component);
         Assign(value, c.assigned);
-        EXPECT_EQ(Bytes(model.GetObjColor())[c.component], c.stored);
+        EXPECT_EQ(ColourBytes(model.GetObjColor())[c.component], c.stored);
         EXPECT_FLOAT_EQ(Evaluate(value), float(c.stored) / 255.0f);
     }
     EXPECT_FLOAT_EQ(model.GetOpacity(), 127.0f / 255.0f);
@@ -205,7 +205,7 @@ TEST_F(gcValEntityScriptDataTest, AColourComponentStoresTheLowByteOfItsShareAndA
     value.SetVariable(static_cast<gcValEntityColor::EVar>(7));
     Assign(value, 0.3f);
     EXPECT_EQ(Evaluate(value), 0.0f);
-    EXPECT_EQ(Bytes(model.GetObjColor()), Bytes(set)) << "a component past the table takes nothing";
+    EXPECT_EQ(ColourBytes(model.GetObjColor()), ColourBytes(set)) << "a component past the table takes nothing";
     EXPECT_EQ(model.GetOpacity(), opacity);
     EXPECT_EQ(ValueText(value), "<Initiator>.[???]");
 }
