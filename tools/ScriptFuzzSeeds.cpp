@@ -120,6 +120,7 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1127,6 +1128,28 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     addTest(pastAll);
     seeds.Write("entityDirection", WrittenFile([&](cFile& file) { aimTests->Write(file); }));
     delete aimTests;
+
+    // Screen tests: if the first participant's Head, led from viewport 3's camera, is on
+    // screen; one with a value and an adjustment past their tables (stored as such).
+    gcEvent* const screenTests = gcEvent::New(&pool, nullptr);
+    gcValEntityScreenValue* const onScreen = gcValEntityScreenValue::New(&pool, nullptr);
+    onScreen->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    onScreen->SetHelperNode(cName("Head"));
+    onScreen->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+    onScreen->SetValue(gcValEntityScreenValue::kXYZPos);
+    onScreen->SetAdjustment(gcValEntityScreenValue::kLeadTarget);
+    onScreen->GetShotSpeed() = gcValNumber::Make(&pool, 40.0f);
+    onScreen->GetWorldZOffset() = gcValNumber::Make(&pool, 0.5f);
+    gcValEntityScreenValue* const screenPast = gcValEntityScreenValue::New(&pool, nullptr);
+    screenPast->SetValue(static_cast<gcValEntityScreenValue::eValue>(6));
+    screenPast->SetAdjustment(static_cast<gcValEntityScreenValue::gcAdjustment>(-1));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {onScreen, screenPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, screenTests);
+        ifTest->SetChild(0, test);
+        screenTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityScreen", WrittenFile([&](cFile& file) { screenTests->Write(file); }));
+    delete screenTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

@@ -135,6 +135,7 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1990,6 +1991,23 @@ struct tSample<gcValEntityDistance> {
         value->SetAxis(gcValEntityDistance::kXYPlane);
         value->SetSquared(true);
         value->SetRelative(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityScreenValue> {
+    static gcValEntityScreenValue* Make(cMemPool* pool)
+    {
+        gcValEntityScreenValue* const value = gcValEntityScreenValue::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetHelperNode(cName("Head"));
+        value->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+        value->SetValue(gcValEntityScreenValue::kXYZPos);
+        value->SetAdjustment(gcValEntityScreenValue::kUseGravityScale);
+        value->GetShotSpeed().SetValue(gcValNumber::Make(pool, 40.0f));
+        value->GetShotGravityScale().SetValue(gcValNumber::Make(pool, 2.0f));
+        value->GetWorldZOffset().SetValue(gcValNumber::Make(pool, 0.5f));
         return value;
     }
 };

@@ -66,6 +66,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityVelocity,
         gcValEntityDistance,
         gcValEntityDirection,
+        gcValEntityScreenValue,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,

@@ -137,6 +137,7 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -351,6 +352,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEntityVelocity::Type(), 311, "gcValEntityVelocity", "Entity Velocity", 108, false, 128},
         {gcValEntityDistance::Type(), 229, "gcValEntityDistance", "Entity Distance To", 108, false, 128},
         {gcValEntityDirection::Type(), 240, "gcValEntityDirection", "Entity Direction", 108, false, 128},
+        {gcValEntityScreenValue::Type(), 364, "gcValEntityScreenValue", "Entity Screen Value", 108, false, 128},
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},

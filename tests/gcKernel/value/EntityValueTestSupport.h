@@ -60,6 +60,15 @@ private:
     gcEvent::gcStack m_frame;
 };
 
+// The frame of an entity (or a point) at position, turned to heading degrees.
+inline mOCS PlacedFrame(const mVec3& position, float heading = 0.0f)
+{
+    mOCS frame = mOCS::Identity();
+    frame.basis.SetHPR(heading, 0.0f, 0.0f);
+    frame.origin = position;
+    return frame;
+}
+
 inline std::string ValueText(const gcExpression& value)
 {
     char line[gcText::kLineSize] = "";
