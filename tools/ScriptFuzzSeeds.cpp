@@ -121,6 +121,8 @@
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
 #include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1150,6 +1152,22 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityScreen", WrittenFile([&](cFile& file) { screenTests->Write(file); }));
     delete screenTests;
+
+    // Best aim: if player 1 turns toward the first participant, by each class.
+    gcEvent* const bestAim = gcEvent::New(&pool, nullptr);
+    gcValBestAimHeading* const aimHeading = gcValBestAimHeading::New(&pool, nullptr);
+    aimHeading->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+    aimHeading->SetFromNode(cName("Muzzle"));
+    aimHeading->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    gcValBestAimPitch* const aimPitch = gcValBestAimPitch::New(&pool, nullptr);
+    aimPitch->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {aimHeading, aimPitch}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, bestAim);
+        ifTest->SetChild(0, test);
+        bestAim->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("bestAim", WrittenFile([&](cFile& file) { bestAim->Write(file); }));
+    delete bestAim;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

@@ -136,6 +136,8 @@
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
 #include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -2008,6 +2010,30 @@ struct tSample<gcValEntityScreenValue> {
         value->GetShotSpeed().SetValue(gcValNumber::Make(pool, 40.0f));
         value->GetShotGravityScale().SetValue(gcValNumber::Make(pool, 2.0f));
         value->GetWorldZOffset().SetValue(gcValNumber::Make(pool, 0.5f));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBestAimHeading> {
+    static gcValBestAimHeading* Make(cMemPool* pool)
+    {
+        gcValBestAimHeading* const value = gcValBestAimHeading::New(pool, nullptr);
+        value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetFromNode(cName("Muzzle"));
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBestAimPitch> {
+    static gcValBestAimPitch* Make(cMemPool* pool)
+    {
+        gcValBestAimPitch* const value = gcValBestAimPitch::New(pool, nullptr);
+        value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetFromNode(cName("Muzzle"));
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
         return value;
     }
 };

@@ -67,6 +67,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityDistance,
         gcValEntityDirection,
         gcValEntityScreenValue,
+        gcValBestAimHeading, gcValBestAimPitch,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,
