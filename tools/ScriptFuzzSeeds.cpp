@@ -123,6 +123,8 @@
 #include "gcKernel/value/gcValEntityScreenValue.h"
 #include "gcKernel/value/gcValBestAimHeading.h"
 #include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1168,6 +1170,29 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("bestAim", WrittenFile([&](cFile& file) { bestAim->Write(file); }));
     delete bestAim;
+
+    // Path tests: if the initiator is within PathT 2.5 of its path along it, if it heads for
+    // its lead position; one of each with its enumerators past their tables (stored as such).
+    gcEvent* const pathTests = gcEvent::New(&pool, nullptr);
+    gcValEntityPathDistance* const along = gcValEntityPathDistance::New(&pool, nullptr);
+    along->SetDistance(gcValEntityPathDistance::kDistanceAlongUnits);
+    along->SetDestination(gcValEntityPathDistance::kPathTPos);
+    along->GetPathT() = gcValNumber::Make(&pool, 2.5f);
+    gcValEntityPathDistance* const distancePast = gcValEntityPathDistance::New(&pool, nullptr);
+    distancePast->SetDistance(static_cast<gcValEntityPathDistance::gcDistance>(4));
+    distancePast->SetDestination(static_cast<gcValEntityPathDistance::gcDestination>(-1));
+    distancePast->SetReserved(0xFFFFFFFFu);
+    gcValEntityPathDirection* const heading = gcValEntityPathDirection::New(&pool, nullptr);
+    gcValEntityPathDirection* const directionPast = gcValEntityPathDirection::New(&pool, nullptr);
+    directionPast->SetAxis(static_cast<gcValEntityPathDirection::gcAxis>(5));
+    directionPast->SetDestination(static_cast<gcValEntityPathDirection::gcDestination>(2));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {along, distancePast, heading, directionPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, pathTests);
+        ifTest->SetChild(0, test);
+        pathTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityPath", WrittenFile([&](cFile& file) { pathTests->Write(file); }));
+    delete pathTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

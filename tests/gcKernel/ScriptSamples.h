@@ -138,6 +138,8 @@
 #include "gcKernel/value/gcValEntityScreenValue.h"
 #include "gcKernel/value/gcValBestAimHeading.h"
 #include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -2034,6 +2036,33 @@ struct tSample<gcValBestAimPitch> {
         value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
         value->SetFromNode(cName("Muzzle"));
         value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPathDistance> {
+    static gcValEntityPathDistance* Make(cMemPool* pool)
+    {
+        gcValEntityPathDistance* const value = gcValEntityPathDistance::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetReserved(0x01020304u);
+        value->SetDistance(gcValEntityPathDistance::kDistanceAlongUnits);
+        value->SetDestination(gcValEntityPathDistance::kPathTPos);
+        value->GetPathT().SetValue(gcValNumber::Make(pool, 1.5f));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPathDirection> {
+    static gcValEntityPathDirection* Make(cMemPool* pool)
+    {
+        gcValEntityPathDirection* const value = gcValEntityPathDirection::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetAxis(gcValEntityPathDirection::kRollAt);
+        value->SetDestination(gcValEntityPathDirection::kCurrentPos);
+        value->SetReserved(0x0A0B0C0Du);
         return value;
     }
 };

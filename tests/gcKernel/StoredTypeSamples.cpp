@@ -68,6 +68,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityDirection,
         gcValEntityScreenValue,
         gcValBestAimHeading, gcValBestAimPitch,
+        gcValEntityPathDistance, gcValEntityPathDirection,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,
