@@ -125,6 +125,7 @@
 #include "gcKernel/value/gcValBestAimPitch.h"
 #include "gcKernel/value/gcValEntityPathDistance.h"
 #include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1193,6 +1194,25 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityPath", WrittenFile([&](cFile& file) { pathTests->Write(file); }));
     delete pathTests;
+
+    // Point values: if the event happened above 2, if the point in the second temporary object slot
+    // turns; one with a point type and a variable past their tables (stored as such).
+    gcEvent* const pointTests = gcEvent::New(&pool, nullptr);
+    gcValPointValue* const eventHeight = gcValPointValue::New(&pool, nullptr);
+    eventHeight->SetPointType(gcValPointValue::kEventLocation);
+    eventHeight->SetVariable(gcValPointValue::kZ);
+    gcValPointValue* const pointHeading = gcValPointValue::New(&pool, nullptr);
+    pointHeading->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+    gcValPointValue* const pointPast = gcValPointValue::New(&pool, nullptr);
+    pointPast->SetPointType(static_cast<gcValPointValue::gcPointType>(2));
+    pointPast->SetVariable(static_cast<gcValPointValue::gcValue>(0x7FFFFFFF));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {eventHeight, pointHeading, pointPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, pointTests);
+        ifTest->SetChild(0, test);
+        pointTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("pointValue", WrittenFile([&](cFile& file) { pointTests->Write(file); }));
+    delete pointTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

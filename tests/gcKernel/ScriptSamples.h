@@ -140,6 +140,7 @@
 #include "gcKernel/value/gcValBestAimPitch.h"
 #include "gcKernel/value/gcValEntityPathDistance.h"
 #include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -2063,6 +2064,18 @@ struct tSample<gcValEntityPathDirection> {
         value->SetAxis(gcValEntityPathDirection::kRollAt);
         value->SetDestination(gcValEntityPathDirection::kCurrentPos);
         value->SetReserved(0x0A0B0C0Du);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValPointValue> {
+    static gcValPointValue* Make(cMemPool* pool)
+    {
+        gcValPointValue* const value = gcValPointValue::New(pool, nullptr);
+        value->SetPointType(gcValPointValue::kEventLocation);
+        value->SetVariable(gcValPointValue::kZ);
+        value->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
         return value;
     }
 };

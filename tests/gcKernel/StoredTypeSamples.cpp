@@ -69,6 +69,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityScreenValue,
         gcValBestAimHeading, gcValBestAimPitch,
         gcValEntityPathDistance, gcValEntityPathDirection,
+        gcValPointValue,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,

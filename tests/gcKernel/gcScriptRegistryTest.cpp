@@ -142,6 +142,7 @@
 #include "gcKernel/value/gcValBestAimPitch.h"
 #include "gcKernel/value/gcValEntityPathDistance.h"
 #include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -361,6 +362,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValBestAimPitch::Type(), 199, "gcValBestAimPitch", "Player Best Aim Pitch", 108, false, 128},
         {gcValEntityPathDistance::Type(), 227, "gcValEntityPathDistance", "Entity Path Distance", 108, false, 128},
         {gcValEntityPathDirection::Type(), 164, "gcValEntityPathDirection", "Entity Path Direction", 108, false, 128},
+        {gcValPointValue::Type(), 520, "gcValPointValue", "Point Value", 108, false, 128},
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},
