@@ -126,6 +126,7 @@
 #include "gcKernel/value/gcValEntityPathDistance.h"
 #include "gcKernel/value/gcValEntityPathDirection.h"
 #include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1213,6 +1214,32 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("pointValue", WrittenFile([&](cFile& file) { pointTests->Write(file); }));
     delete pointTests;
+
+    // Steering: if the initiator finds a way to player 1's Chest, storing the distance in
+    // Temp4 and saving the destination; if it finds one to its saved destination; one with
+    // flags and a temporary past their tables (stored as such).
+    gcEvent* const steerTests = gcEvent::New(&pool, nullptr);
+    gcValNavMeshDirection* const toPlayer = gcValNavMeshDirection::New(&pool, nullptr);
+    gcDesiredEntity* const playerOne = gcDesiredEntity::New(&pool, nullptr);
+    playerOne->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+    toPlayer->SetTo(playerOne);
+    toPlayer->SetToNode(cName("Chest"));
+    toPlayer->SetFlag(gcValNavMeshDirection::kStoreXYDistanceInTemp | gcValNavMeshDirection::kSaveDestinationInEntity,
+        true);
+    toPlayer->SetTemp(gcEventStackData::kTemp4);
+    gcValNavMeshDirection* const toSaved = gcValNavMeshDirection::New(&pool, nullptr);
+    toSaved->SetFlag(gcValNavMeshDirection::kUseStoredDestination, true);
+    gcValNavMeshDirection* const steerPast = gcValNavMeshDirection::New(&pool, nullptr);
+    steerPast->SetFlag(static_cast<int>(0xFFFFFFF1u), true);
+    steerPast->SetTemp(static_cast<gcEventStackData::gcTemp>(5));
+    steerPast->SetIterations(-1);
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {toPlayer, toSaved, steerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, steerTests);
+        ifTest->SetChild(0, test);
+        steerTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("navMeshDirection", WrittenFile([&](cFile& file) { steerTests->Write(file); }));
+    delete steerTests;
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

@@ -141,6 +141,7 @@
 #include "gcKernel/value/gcValEntityPathDistance.h"
 #include "gcKernel/value/gcValEntityPathDirection.h"
 #include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -2076,6 +2077,24 @@ struct tSample<gcValPointValue> {
         value->SetPointType(gcValPointValue::kEventLocation);
         value->SetVariable(gcValPointValue::kZ);
         value->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValNavMeshDirection> {
+    static gcValNavMeshDirection* Make(cMemPool* pool)
+    {
+        gcValNavMeshDirection* const value = gcValNavMeshDirection::New(pool, nullptr);
+        value->GetFrom().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        gcDesiredEntity* const to = gcDesiredEntity::New(pool, nullptr);
+        to->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetTo(to);
+        value->SetIterations(7);
+        value->SetFlag(gcValNavMeshDirection::kStoreXYDistanceInTemp | gcValNavMeshDirection::kSaveDestinationInEntity,
+            true);
+        value->SetToNode(cName("Chest"));
+        value->SetTemp(gcEventStackData::kTemp4);
         return value;
     }
 };

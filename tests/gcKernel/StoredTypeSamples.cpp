@@ -70,6 +70,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValBestAimHeading, gcValBestAimPitch,
         gcValEntityPathDistance, gcValEntityPathDirection,
         gcValPointValue,
+        gcValNavMeshDirection,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,

@@ -143,6 +143,7 @@
 #include "gcKernel/value/gcValEntityPathDistance.h"
 #include "gcKernel/value/gcValEntityPathDirection.h"
 #include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -363,6 +364,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEntityPathDistance::Type(), 227, "gcValEntityPathDistance", "Entity Path Distance", 108, false, 128},
         {gcValEntityPathDirection::Type(), 164, "gcValEntityPathDirection", "Entity Path Direction", 108, false, 128},
         {gcValPointValue::Type(), 520, "gcValPointValue", "Point Value", 108, false, 128},
+        {gcValNavMeshDirection::Type(), 250, "gcValNavMeshDirection", "NavMesh Object Direction", 108, false, 128},
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},
