@@ -16,7 +16,6 @@
 
 #include <cstdint>
 
-class gcCamera;
 class mVec3;
 
 class gcValEntityScreenValue : public cReflected<gcValEntityScreenValue, gcValue> {

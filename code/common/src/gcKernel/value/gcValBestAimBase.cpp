@@ -29,7 +29,8 @@ float gcBestAimTurn(const gcDesiredEntity& from, const gcDesiredEntity& to)
     if (from.Get(true) == nullptr || player == nullptr || target == nullptr) {
         return 0.0f;
     }
-    const mOCS reference = gcValueSpace::NodeFrame(*player, cName("mh_sp1"));
+    static const cName s_referenceNode("mh_sp1");
+    const mOCS reference = gcValueSpace::NodeFrame(*player, s_referenceNode);
     const mVec3 line = mDifference(target->GetLocalToWorld().origin, reference.origin);
     const float across = line.Dot(reference.basis[0]);
     const float ahead = line.Dot(reference.basis[1]);
