@@ -1,12 +1,14 @@
 // NavMesh Object Direction: the heading of the way to an entity (its node, or its own mesh
 // position) and to a point, onto the source's own mesh when asked; the distance in a
-// temporary; the saved destination used again; the failures that send "NavMeshFailed" and
+// temporary; a stationary target's position kept; the saved destination used again; the failures that send "NavMeshFailed" and
 // give the desired heading; the unknown target; what does not resolve; the text.
 
 #include "EntityValueTestSupport.h"
 #include "script/EventLogTestSupport.h"
 
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
+#include "gcKernel/entity/controller/gcStationaryController.h"
+#include "gcKernel/entity/controller/gcStationaryControllerTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcMessageHandler.h"
@@ -137,6 +139,39 @@ TEST_F(gcValNavMeshDirectionTest, OnTheSourcesMeshATargetElsewhereIsReachedAtIts
     point->SetFrame(PlacedFrame(mVec3(5.0f, 5.0f, 3.0f)));
     EXPECT_NEAR(m_value.Evaluate(), HeadingOf(3.0f, 4.0f), 1e-2f);
     delete point;
+}
+
+TEST_F(gcValNavMeshDirectionTest, AStationaryTargetBoundToTheMeshKeepsThePositionFound)
+{
+    gcEntityTemplate* const postTemplate = m_entities.Scope().MakeTemplate("Post", 0);
+    postTemplate->GetControllers().Add(gcStationaryControllerTemplate::New(m_entities.Scope().Pool(), postTemplate));
+    gcEntity* const post = m_entities.Add(postTemplate, "Post01");
+    ASSERT_NE(post->GetPrimaryController<gcStationaryController>(), nullptr);
+    post->GetModel().SetLocalToWorld(PlacedFrame(mVec3(8.0f, 9.0f, 0.0f)));
+    To(post);
+    const struct {
+        const char* what;
+        gcEntity* target;
+        bool bound;
+        const char* node;
+        bool kept;
+    } cases[] = {
+        {"not bound", post, false, "", false},
+        {"a node named", post, true, "NoSuchNode", false},
+        {"not stationary", m_target, true, "", false},
+        {"stationary and bound", post, true, "", true}, // last: its record is read below
+    };
+    for (const auto& c : cases) {
+        gcCommon& record = Record(c.target);
+        record.m_nFlags = c.bound ? gcCommon::kBoundToNavMesh : 0u;
+        record.m_navMeshPos = eNavMeshPos();
+        To(c.target);
+        m_value.SetToNode(cName(c.node));
+        EXPECT_NEAR(m_value.Evaluate(), HeadingOf(6.0f, 8.0f), 1e-2f) << c.what;
+        EXPECT_EQ((record.m_nFlags & gcCommon::kNavMeshPosCurrent) != 0, c.kept) << c.what;
+        EXPECT_EQ(record.m_navMeshPos.IsValid(), c.kept) << c.what;
+    }
+    EXPECT_NEAR(Record(post).m_navMeshPos.pos.x, 8.0f, 1e-3f);
 }
 
 TEST_F(gcValNavMeshDirectionTest, ASavedDestinationIsPlannedToAgain)
