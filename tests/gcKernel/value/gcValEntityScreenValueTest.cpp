@@ -1,6 +1,7 @@
 // Entity Screen Value: the projected position in the middle of the view and behind the
 // camera, the event's temporaries, the apparent size (and none from no distance), the
-// offset and the lead, the radius without a camera, what does not resolve, and the text.
+// offset and the lead of a moving entity, the radius without a camera, what does not
+// resolve, and the text.
 
 #include "EntityValueTestSupport.h"
 #include "camera/CameraReferenceTestSupport.h"
@@ -12,6 +13,8 @@
 #include "eRuntime/view/eViewport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -126,6 +129,22 @@ TEST_F(gcValEntityScreenValueTest, TheOffsetRaisesTheNodeAndTheLeadIgnoresIt)
         EXPECT_FLOAT_EQ(Read(Screen::kXPos), unled) << adjustment;
         EXPECT_NEAR(Read(Screen::kYPos), 0.0f, 1e-4f) << adjustment;
     }
+}
+
+TEST_F(gcValEntityScreenValueTest, AMovingEntityIsLedAsAShotFromTheCameraMeetsIt)
+{
+    // 10 ahead moving 5 a second to the right, a shot of 10 a second from the camera's
+    // position (the origin): they meet after sqrt(4/3) seconds.
+    ASSERT_EQ(Camera(1)->GetPosition(), mVec3(0.0f, 0.0f, 0.0f));
+    m_entity->SetVelocity(mVec3(5.0f, 0.0f, 0.0f));
+    m_value.GetShotSpeed() = gcValNumber::Make(&m_pool, 10.0f);
+    m_value.SetAdjustment(Screen::kLeadTarget);
+    mVec3 met;
+    Camera(1)->GetEngineCamera().XformWorldToScreen(mVec3(5.0f * std::sqrt(4.0f / 3.0f), 10.0f, 0.0f), &met, -1, -1);
+    EXPECT_NEAR(Read(Screen::kXPos), met.x, 1e-2f);
+    EXPECT_GT(met.x, 0.0f);
+    m_value.SetAdjustment(Screen::kNoAdjustment);
+    EXPECT_NEAR(Read(Screen::kXPos), 0.0f, 1e-4f) << "unled: where it stands";
 }
 
 TEST_F(gcValEntityScreenValueTest, WhatDoesNotResolveReadsTheSentinelButTheRadiusNeedsNoCamera)
