@@ -21,6 +21,11 @@
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/action/EntitySendMessageOldBlocks.h"
+#include "gcKernel/action/gcDoEntityActivatePartialController.h"
+#include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
+#include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -132,6 +137,22 @@
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -790,6 +811,52 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
     delete entityActions;
 
+    // The message and partial-controller actions: a message posted over the network with an
+    // override and slots 1 and 3, the same in the older block whose delivery is a bool, a
+    // message to the partial controllers of any slot, an attractor's indexed node and its
+    // cancelling, a slot switched off and a time scale.
+    gcEvent* const entityMessages = gcEvent::New(&pool, nullptr);
+    const auto fillMessage = [&](gcDoEntitySendMessage& send) {
+        send.GetEntity().SetHelper(EH(EH::kParticipant1));
+        send.GetMessage().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10003u))));
+        send.SetChild(1, gcValNumber::Make(&pool, 2.0f));
+        send.SetChild(3, gcValNumber::Make(&pool, 4.0f));
+        gcDesiredEventParams* const override = gcDesiredEventParams::New(&pool, nullptr);
+        override->SetEnumeration(0, gcDesiredEnumerationEntry::New(&pool, nullptr));
+        send.SetOverrideParams(override);
+        send.SetStateMachine(gcEntity::kLowHighLevel);
+        send.SetDeliveryType(gcDoEntitySendMessage::kNetworkReplicated);
+    };
+    gcDoEntitySendMessage* const replicated = gcDoEntitySendMessage::New(&pool, entityMessages);
+    fillMessage(*replicated);
+    auto* const oldMessage = new (&pool, __FILE__, __LINE__) tEntitySendMessageOfVersion6(entityMessages);
+    fillMessage(*oldMessage);
+    gcDoEntitySendPartialControllerMessage* const toPartials =
+        gcDoEntitySendPartialControllerMessage::New(&pool, entityMessages);
+    toPartials->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>())));
+    toPartials->SetChild(0, gcValNumber::Make(&pool, 1.0f));
+    gcDoEntitySetAttractor* const attract = gcDoEntitySetAttractor::New(&pool, entityMessages);
+    attract->GetEntity().SetHelper(EH(EH::kInitiator));
+    attract->GetAttractor().SetHelper(EH(EH::kTempObject2, EH::kParent));
+    attract->SetNode(cName("Hand"));
+    attract->GetNodeIndex() = gcValNumber::Make(&pool, 1.0f);
+    gcDoEntitySetAttractor* const cancel = gcDoEntitySetAttractor::New(&pool, entityMessages);
+    cancel->SetAction(gcDoEntitySetAttractor::kDisable);
+    gcDoEntityActivatePartialController* const switchOff = gcDoEntityActivatePartialController::New(&pool, entityMessages);
+    switchOff->SetAction(gcDoEntityActivatePartialController::kDeactivate);
+    switchOff->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcDesiredEnumerationEntryHelper::kEnumParam2, gcDesiredEnumerationEntryHelper::kFirst));
+    gcDoEntitySetPartialBodyTimeScale* const slowDown = gcDoEntitySetPartialBodyTimeScale::New(&pool, entityMessages);
+    slowDown->GetTimeScale() = gcValNumber::Make(&pool, 0.5f);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {replicated, oldMessage, toPartials,
+             attract, cancel, switchOff, slowDown}) {
+        entityMessages->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("entityMessages", WrittenFile([&](cFile& file) { entityMessages->Write(file); }));
+    delete entityMessages;
+
     // The camera values: if the second viewport's camera is valid, the follow distance of
     // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of
     // a kind past the table; then the two old camera values, assigned one to the other.
@@ -1240,6 +1307,86 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("navMeshDirection", WrittenFile([&](cFile& file) { steerTests->Write(file); }));
     delete steerTests;
+
+    // Entity state tests: if the initiator is of a template, active, controlled here,
+    // attacking with the first enumeration parameter's partial body controller, with its Feet
+    // in fluid, has the parameter's animation, script data sets and partial controller
+    // (active), and its previous primary controller; and an attack type and a controller
+    // past their tables (stored as such: they read 0 and -1).
+    gcEvent* const stateTests = gcEvent::New(&pool, nullptr);
+    const gcDesiredEnumerationEntryHelper firstEnumParam(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+    gcValEntityIsValid* const ofTemplate = gcValEntityIsValid::New(&pool, nullptr);
+    ofTemplate->SetByTemplate(true);
+    gcValEntityIsAttacking* const partialAttack = gcValEntityIsAttacking::New(&pool, nullptr);
+    partialAttack->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+    partialAttack->GetPartialSlot().SetHelper(firstEnumParam);
+    gcValEntityIsInFluid* const feetWet = gcValEntityIsInFluid::New(&pool, nullptr);
+    feetWet->SetHelper(cName("Feet"));
+    gcValEntityHasAnimation* const hasAnimation = gcValEntityHasAnimation::New(&pool, nullptr);
+    hasAnimation->GetAnimation().SetHelper(firstEnumParam);
+    gcValEntityHasTimeSince* const hasTimeSince = gcValEntityHasTimeSince::New(&pool, nullptr);
+    hasTimeSince->GetTimeSince().SetHelper(firstEnumParam);
+    gcValHasPartialController* const hasPartial = gcValHasPartialController::New(&pool, nullptr);
+    hasPartial->GetPartialController().SetHelper(firstEnumParam);
+    hasPartial->SetConfirmActive(true);
+    gcValEntityPrimaryController* const previousController = gcValEntityPrimaryController::New(&pool, nullptr);
+    previousController->SetController(gcValEntityPrimaryController::kPrevious);
+    gcValEntityIsAttacking* const attackPast = gcValEntityIsAttacking::New(&pool, nullptr);
+    attackPast->SetAttackType(static_cast<gcValEntityIsAttacking::gcEntityIsAttackingFlags>(0xFFFFFFF0u));
+    gcValEntityPrimaryController* const controllerPast = gcValEntityPrimaryController::New(&pool, nullptr);
+    controllerPast->SetController(static_cast<gcValEntityPrimaryController::eController>(-3));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {ofTemplate,
+             gcValEntityIsActive::New(&pool, nullptr), gcValEntityIsLocallyControlled::New(&pool, nullptr),
+             partialAttack, feetWet, hasAnimation, gcValEntityHasConstants::New(&pool, nullptr),
+             gcValEntityHasVariables::New(&pool, nullptr), hasTimeSince, hasPartial, previousController, attackPast,
+             controllerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, stateTests);
+        ifTest->SetChild(0, test);
+        stateTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityStateTests", WrittenFile([&](cFile& file) { stateTests->Write(file); }));
+    delete stateTests;
+
+    // Entity data: the first enumeration parameter's variable of the initiator set from its
+    // constant, its timer set to the variable, its alpha to 0.5 and a colour component past
+    // the table to 1; the sound offset in blocks of each version read (1 without Set Volume,
+    // 2 without Use Semitones and Fade).
+    {
+        gcEvent* const dataSets = gcEvent::New(&pool, nullptr);
+        const auto addSet = [&](gcLValue* target, gcExpression* source) {
+            gcDoSetValue* const set = gcDoSetValue::New(&pool, dataSets);
+            set->SetChild(0, target);
+            set->SetChild(1, source);
+            dataSets->GetExpressions().AddExpression(set);
+        };
+        gcValEntityVariable* const variable = gcValEntityVariable::New(&pool, nullptr);
+        variable->GetVariable().SetHelper(firstEnumParam);
+        gcValEntityConstant* const constant = gcValEntityConstant::New(&pool, nullptr);
+        constant->GetConstant().SetHelper(firstEnumParam);
+        addSet(variable, constant);
+        gcValEntityTimeSince* const timer = gcValEntityTimeSince::New(&pool, nullptr);
+        timer->GetTimeSince().SetHelper(firstEnumParam);
+        gcValEntityVariable* const timerSource = gcValEntityVariable::New(&pool, nullptr);
+        timerSource->GetVariable().SetHelper(firstEnumParam);
+        addSet(timer, timerSource);
+        gcValEntityColor* const alpha = gcValEntityColor::New(&pool, nullptr);
+        alpha->SetVariable(gcValEntityColor::kAlpha);
+        addSet(alpha, gcValNumber::Make(&pool, 0.5f));
+        gcValEntityColor* const colourPast = gcValEntityColor::New(&pool, nullptr);
+        colourPast->SetVariable(static_cast<gcValEntityColor::EVar>(4));
+        addSet(colourPast, gcValNumber::Make(&pool, 1.0f));
+        for (const unsigned int version : {1u, 2u, 3u}) {
+            auto* const offset =
+                new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcValEntitySoundFrequency>(nullptr, version);
+            offset->GetChannel() = gcValNumber::Make(&pool, 1.0f);
+            offset->SetSetVolume(true);
+            offset->SetUseSemitones(false);
+            addSet(offset, gcValNumber::Make(&pool, 3.0f));
+        }
+        seeds.Write("entityData", WrittenFile([&](cFile& file) { dataSets->Write(file); }));
+        delete dataSets;
+    }
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

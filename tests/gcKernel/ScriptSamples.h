@@ -110,6 +110,11 @@
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/action/gcDoEntityActivatePartialController.h"
+#include "gcKernel/action/gcDoEntitySendMessage.h"
+#include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
+#include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -147,6 +152,22 @@
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -1702,6 +1723,79 @@ struct tSample<gcDoEntitySetPrimaryController> {
     }
 };
 
+// The message and partial-controller actions: every reference off its default, slots 1 and
+// 3 filled, an override, a node index.
+template <>
+struct tSample<gcDoEntitySendMessage> {
+    static gcDoEntitySendMessage* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySendMessage* const send = gcDoEntitySendMessage::New(pool, nullptr);
+        send->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        send->GetMessage().SetHelper(EH(EH::kEnumParam1, EH::kFirst));
+        send->SetChild(1, tConstant::Make(pool, 2.0f));
+        send->SetChild(3, tConstant::Make(pool, 4.0f));
+        send->SetOverrideParams(tSample<gcDesiredEventParams>::Make(pool));
+        send->SetStateMachine(gcEntity::kHighLowLevel);
+        send->SetDeliveryType(gcDoEntitySendMessage::kNetworkReplicated);
+        return send;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySendPartialControllerMessage> {
+    static gcDoEntitySendPartialControllerMessage* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySendPartialControllerMessage* const send = gcDoEntitySendPartialControllerMessage::New(pool, nullptr);
+        send->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        send->GetController().SetHelper(EH(EH::kEnumParam2, EH::kLast));
+        send->GetMessage().SetHelper(EH(EH::kEnumParam1, EH::kFirst));
+        send->SetChild(0, tConstant::Make(pool, 1.0f));
+        send->SetOverrideParams(tSample<gcDesiredEventParams>::Make(pool));
+        return send;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetAttractor> {
+    static gcDoEntitySetAttractor* Make(cMemPool* pool)
+    {
+        gcDoEntitySetAttractor* const set = gcDoEntitySetAttractor::New(pool, nullptr);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        set->GetAttractor().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject3));
+        set->SetNode(cName("Hand"));
+        set->GetNodeIndex() = tConstant::Make(pool, 2.0f);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityActivatePartialController> {
+    static gcDoEntityActivatePartialController* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntityActivatePartialController* const activate = gcDoEntityActivatePartialController::New(pool, nullptr);
+        activate->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        activate->SetAction(gcDoEntityActivatePartialController::kDeactivate);
+        activate->GetController().SetHelper(EH(EH::kEnumParam2, EH::kFirst));
+        return activate;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetPartialBodyTimeScale> {
+    static gcDoEntitySetPartialBodyTimeScale* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySetPartialBodyTimeScale* const scale = gcDoEntitySetPartialBodyTimeScale::New(pool, nullptr);
+        scale->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        scale->GetController().SetHelper(EH(EH::kEnumParam1, EH::kLast));
+        scale->GetTimeScale() = tConstant::Make(pool, 0.5f);
+        return scale;
+    }
+};
+
 // The camera values: a camera reference by entity steps and by viewport, so the embedded
 // reference's kind and entity reference both round-trip.
 template <>
@@ -2186,6 +2280,169 @@ struct tSample<gcValObjectHasRelation> {
         value->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
             gcDesiredEnumerationEntryHelper::kAsFound));
         value->SetConfirmRelationSet(true);
+        return value;
+    }
+};
+
+// The entity state tests: each with the second participant as its entity and its own
+// fields away from their defaults.
+template <class T>
+T* MakeEntityStateTest(cMemPool* pool)
+{
+    T* const value = T::New(pool, nullptr);
+    value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+    return value;
+}
+inline gcDesiredEnumerationEntryHelper FirstEnumParam()
+{
+    return gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+}
+
+template <>
+struct tSample<gcValEntityIsValid> {
+    static gcValEntityIsValid* Make(cMemPool* pool)
+    {
+        gcValEntityIsValid* const value = MakeEntityStateTest<gcValEntityIsValid>(pool);
+        value->SetByTemplate(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsActive> {
+    static gcValEntityIsActive* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityIsActive>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityIsLocallyControlled> {
+    static gcValEntityIsLocallyControlled* Make(cMemPool* pool)
+    {
+        return MakeEntityStateTest<gcValEntityIsLocallyControlled>(pool);
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsAttacking> {
+    static gcValEntityIsAttacking* Make(cMemPool* pool)
+    {
+        gcValEntityIsAttacking* const value = MakeEntityStateTest<gcValEntityIsAttacking>(pool);
+        value->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+        value->GetPartialSlot().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsInFluid> {
+    static gcValEntityIsInFluid* Make(cMemPool* pool)
+    {
+        gcValEntityIsInFluid* const value = MakeEntityStateTest<gcValEntityIsInFluid>(pool);
+        value->SetHelper(cName("Feet"));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityHasAnimation> {
+    static gcValEntityHasAnimation* Make(cMemPool* pool)
+    {
+        gcValEntityHasAnimation* const value = MakeEntityStateTest<gcValEntityHasAnimation>(pool);
+        value->GetAnimation().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityHasConstants> {
+    static gcValEntityHasConstants* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityHasConstants>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityHasVariables> {
+    static gcValEntityHasVariables* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityHasVariables>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityHasTimeSince> {
+    static gcValEntityHasTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityHasTimeSince* const value = MakeEntityStateTest<gcValEntityHasTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValHasPartialController> {
+    static gcValHasPartialController* Make(cMemPool* pool)
+    {
+        gcValHasPartialController* const value = MakeEntityStateTest<gcValHasPartialController>(pool);
+        value->GetPartialController().SetHelper(FirstEnumParam());
+        value->SetConfirmActive(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPrimaryController> {
+    static gcValEntityPrimaryController* Make(cMemPool* pool)
+    {
+        gcValEntityPrimaryController* const value = MakeEntityStateTest<gcValEntityPrimaryController>(pool);
+        value->SetController(gcValEntityPrimaryController::kPrevious);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityVariable> {
+    static gcValEntityVariable* Make(cMemPool* pool)
+    {
+        gcValEntityVariable* const value = MakeEntityStateTest<gcValEntityVariable>(pool);
+        value->GetVariable().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityConstant> {
+    static gcValEntityConstant* Make(cMemPool* pool)
+    {
+        gcValEntityConstant* const value = MakeEntityStateTest<gcValEntityConstant>(pool);
+        value->GetConstant().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityTimeSince> {
+    static gcValEntityTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityTimeSince* const value = MakeEntityStateTest<gcValEntityTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityColor> {
+    static gcValEntityColor* Make(cMemPool* pool)
+    {
+        gcValEntityColor* const value = MakeEntityStateTest<gcValEntityColor>(pool);
+        value->SetVariable(gcValEntityColor::kAlpha);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntitySoundFrequency> {
+    static gcValEntitySoundFrequency* Make(cMemPool* pool)
+    {
+        gcValEntitySoundFrequency* const value = MakeEntityStateTest<gcValEntitySoundFrequency>(pool);
+        value->GetChannel() = gcValNumber::Make(pool, 2.0f);
+        value->SetSetVolume(true);
+        value->SetUseSemitones(false);
+        value->SetFade(false);
         return value;
     }
 };

@@ -75,11 +75,17 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,
         gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation,
+        gcValEntityIsValid, gcValEntityIsActive, gcValEntityIsLocallyControlled, gcValEntityIsAttacking,
+        gcValEntityIsInFluid, gcValEntityHasAnimation, gcValEntityHasConstants, gcValEntityHasVariables,
+        gcValEntityHasTimeSince, gcValHasPartialController, gcValEntityPrimaryController,
+        gcValEntityVariable, gcValEntityConstant, gcValEntityTimeSince, gcValEntityColor, gcValEntitySoundFrequency,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
-        gcValConsoleInfo>();
+        gcValConsoleInfo,
+        gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
+        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale>();
     return s_samples;
 }
 
