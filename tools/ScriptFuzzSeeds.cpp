@@ -125,6 +125,13 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -1194,6 +1201,112 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     addTest(pastAll);
     seeds.Write("entityDirection", WrittenFile([&](cFile& file) { aimTests->Write(file); }));
     delete aimTests;
+
+    // Screen tests: if the first participant's Head, led from viewport 3's camera, is on
+    // screen; one with a value and an adjustment past their tables (stored as such).
+    gcEvent* const screenTests = gcEvent::New(&pool, nullptr);
+    gcValEntityScreenValue* const onScreen = gcValEntityScreenValue::New(&pool, nullptr);
+    onScreen->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    onScreen->SetHelperNode(cName("Head"));
+    onScreen->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+    onScreen->SetValue(gcValEntityScreenValue::kXYZPos);
+    onScreen->SetAdjustment(gcValEntityScreenValue::kLeadTarget);
+    onScreen->GetShotSpeed() = gcValNumber::Make(&pool, 40.0f);
+    onScreen->GetWorldZOffset() = gcValNumber::Make(&pool, 0.5f);
+    gcValEntityScreenValue* const screenPast = gcValEntityScreenValue::New(&pool, nullptr);
+    screenPast->SetValue(static_cast<gcValEntityScreenValue::eValue>(6));
+    screenPast->SetAdjustment(static_cast<gcValEntityScreenValue::gcAdjustment>(-1));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {onScreen, screenPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, screenTests);
+        ifTest->SetChild(0, test);
+        screenTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityScreen", WrittenFile([&](cFile& file) { screenTests->Write(file); }));
+    delete screenTests;
+
+    // Best aim: if player 1 turns toward the first participant, by each class.
+    gcEvent* const bestAim = gcEvent::New(&pool, nullptr);
+    gcValBestAimHeading* const aimHeading = gcValBestAimHeading::New(&pool, nullptr);
+    aimHeading->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+    aimHeading->SetFromNode(cName("Muzzle"));
+    aimHeading->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    gcValBestAimPitch* const aimPitch = gcValBestAimPitch::New(&pool, nullptr);
+    aimPitch->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {aimHeading, aimPitch}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, bestAim);
+        ifTest->SetChild(0, test);
+        bestAim->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("bestAim", WrittenFile([&](cFile& file) { bestAim->Write(file); }));
+    delete bestAim;
+
+    // Path tests: if the initiator is within PathT 2.5 of its path along it, if it heads for
+    // its lead position; one of each with its enumerators past their tables (stored as such).
+    gcEvent* const pathTests = gcEvent::New(&pool, nullptr);
+    gcValEntityPathDistance* const along = gcValEntityPathDistance::New(&pool, nullptr);
+    along->SetDistance(gcValEntityPathDistance::kDistanceAlongUnits);
+    along->SetDestination(gcValEntityPathDistance::kPathTPos);
+    along->GetPathT() = gcValNumber::Make(&pool, 2.5f);
+    gcValEntityPathDistance* const distancePast = gcValEntityPathDistance::New(&pool, nullptr);
+    distancePast->SetDistance(static_cast<gcValEntityPathDistance::gcDistance>(4));
+    distancePast->SetDestination(static_cast<gcValEntityPathDistance::gcDestination>(-1));
+    distancePast->SetReserved(0xFFFFFFFFu);
+    gcValEntityPathDirection* const heading = gcValEntityPathDirection::New(&pool, nullptr);
+    gcValEntityPathDirection* const directionPast = gcValEntityPathDirection::New(&pool, nullptr);
+    directionPast->SetAxis(static_cast<gcValEntityPathDirection::gcAxis>(5));
+    directionPast->SetDestination(static_cast<gcValEntityPathDirection::gcDestination>(2));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {along, distancePast, heading, directionPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, pathTests);
+        ifTest->SetChild(0, test);
+        pathTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityPath", WrittenFile([&](cFile& file) { pathTests->Write(file); }));
+    delete pathTests;
+
+    // Point values: if the event happened above 2, if the point in the second temporary object slot
+    // turns; one with a point type and a variable past their tables (stored as such).
+    gcEvent* const pointTests = gcEvent::New(&pool, nullptr);
+    gcValPointValue* const eventHeight = gcValPointValue::New(&pool, nullptr);
+    eventHeight->SetPointType(gcValPointValue::kEventLocation);
+    eventHeight->SetVariable(gcValPointValue::kZ);
+    gcValPointValue* const pointHeading = gcValPointValue::New(&pool, nullptr);
+    pointHeading->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+    gcValPointValue* const pointPast = gcValPointValue::New(&pool, nullptr);
+    pointPast->SetPointType(static_cast<gcValPointValue::gcPointType>(2));
+    pointPast->SetVariable(static_cast<gcValPointValue::gcValue>(0x7FFFFFFF));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {eventHeight, pointHeading, pointPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, pointTests);
+        ifTest->SetChild(0, test);
+        pointTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("pointValue", WrittenFile([&](cFile& file) { pointTests->Write(file); }));
+    delete pointTests;
+
+    // Steering: if the initiator finds a way to player 1's Chest, storing the distance in
+    // Temp4 and saving the destination; if it finds one to its saved destination; one with
+    // flags and a temporary past their tables (stored as such).
+    gcEvent* const steerTests = gcEvent::New(&pool, nullptr);
+    gcValNavMeshDirection* const toPlayer = gcValNavMeshDirection::New(&pool, nullptr);
+    gcDesiredEntity* const playerOne = gcDesiredEntity::New(&pool, nullptr);
+    playerOne->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+    toPlayer->SetTo(playerOne);
+    toPlayer->SetToNode(cName("Chest"));
+    toPlayer->SetFlag(gcValNavMeshDirection::kStoreXYDistanceInTemp | gcValNavMeshDirection::kSaveDestinationInEntity,
+        true);
+    toPlayer->SetTemp(gcEventStackData::kTemp4);
+    gcValNavMeshDirection* const toSaved = gcValNavMeshDirection::New(&pool, nullptr);
+    toSaved->SetFlag(gcValNavMeshDirection::kUseStoredDestination, true);
+    gcValNavMeshDirection* const steerPast = gcValNavMeshDirection::New(&pool, nullptr);
+    steerPast->SetFlag(static_cast<int>(0xFFFFFFF1u), true);
+    steerPast->SetTemp(static_cast<gcEventStackData::gcTemp>(5));
+    steerPast->SetIterations(-1);
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {toPlayer, toSaved, steerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, steerTests);
+        ifTest->SetChild(0, test);
+        steerTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("navMeshDirection", WrittenFile([&](cFile& file) { steerTests->Write(file); }));
+    delete steerTests;
 
     // Entity state tests: if the initiator is of a template, active, controlled here,
     // attacking with the first enumeration parameter's partial body controller, with its Feet

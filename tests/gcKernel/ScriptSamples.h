@@ -140,6 +140,13 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -2084,6 +2091,104 @@ struct tSample<gcValEntityDistance> {
         value->SetAxis(gcValEntityDistance::kXYPlane);
         value->SetSquared(true);
         value->SetRelative(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityScreenValue> {
+    static gcValEntityScreenValue* Make(cMemPool* pool)
+    {
+        gcValEntityScreenValue* const value = gcValEntityScreenValue::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetHelperNode(cName("Head"));
+        value->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+        value->SetValue(gcValEntityScreenValue::kXYZPos);
+        value->SetAdjustment(gcValEntityScreenValue::kUseGravityScale);
+        value->GetShotSpeed().SetValue(gcValNumber::Make(pool, 40.0f));
+        value->GetShotGravityScale().SetValue(gcValNumber::Make(pool, 2.0f));
+        value->GetWorldZOffset().SetValue(gcValNumber::Make(pool, 0.5f));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBestAimHeading> {
+    static gcValBestAimHeading* Make(cMemPool* pool)
+    {
+        gcValBestAimHeading* const value = gcValBestAimHeading::New(pool, nullptr);
+        value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetFromNode(cName("Muzzle"));
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBestAimPitch> {
+    static gcValBestAimPitch* Make(cMemPool* pool)
+    {
+        gcValBestAimPitch* const value = gcValBestAimPitch::New(pool, nullptr);
+        value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetFromNode(cName("Muzzle"));
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPathDistance> {
+    static gcValEntityPathDistance* Make(cMemPool* pool)
+    {
+        gcValEntityPathDistance* const value = gcValEntityPathDistance::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetReserved(0x01020304u);
+        value->SetDistance(gcValEntityPathDistance::kDistanceAlongUnits);
+        value->SetDestination(gcValEntityPathDistance::kPathTPos);
+        value->GetPathT().SetValue(gcValNumber::Make(pool, 1.5f));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPathDirection> {
+    static gcValEntityPathDirection* Make(cMemPool* pool)
+    {
+        gcValEntityPathDirection* const value = gcValEntityPathDirection::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetAxis(gcValEntityPathDirection::kRollAt);
+        value->SetDestination(gcValEntityPathDirection::kCurrentPos);
+        value->SetReserved(0x0A0B0C0Du);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValPointValue> {
+    static gcValPointValue* Make(cMemPool* pool)
+    {
+        gcValPointValue* const value = gcValPointValue::New(pool, nullptr);
+        value->SetPointType(gcValPointValue::kEventLocation);
+        value->SetVariable(gcValPointValue::kZ);
+        value->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValNavMeshDirection> {
+    static gcValNavMeshDirection* Make(cMemPool* pool)
+    {
+        gcValNavMeshDirection* const value = gcValNavMeshDirection::New(pool, nullptr);
+        value->GetFrom().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        gcDesiredEntity* const to = gcDesiredEntity::New(pool, nullptr);
+        to->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetTo(to);
+        value->SetIterations(7);
+        value->SetFlag(gcValNavMeshDirection::kStoreXYDistanceInTemp | gcValNavMeshDirection::kSaveDestinationInEntity,
+            true);
+        value->SetToNode(cName("Chest"));
+        value->SetTemp(gcEventStackData::kTemp4);
         return value;
     }
 };

@@ -142,6 +142,13 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
@@ -380,6 +387,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEntityVelocity::Type(), 311, "gcValEntityVelocity", "Entity Velocity", 108, false, 128},
         {gcValEntityDistance::Type(), 229, "gcValEntityDistance", "Entity Distance To", 108, false, 128},
         {gcValEntityDirection::Type(), 240, "gcValEntityDirection", "Entity Direction", 108, false, 128},
+        {gcValEntityScreenValue::Type(), 364, "gcValEntityScreenValue", "Entity Screen Value", 108, false, 128},
+        {gcValBestAimHeading::Type(), 198, "gcValBestAimHeading", "Player Best Aim Heading", 108, false, 128},
+        {gcValBestAimPitch::Type(), 199, "gcValBestAimPitch", "Player Best Aim Pitch", 108, false, 128},
+        {gcValEntityPathDistance::Type(), 227, "gcValEntityPathDistance", "Entity Path Distance", 108, false, 128},
+        {gcValEntityPathDirection::Type(), 164, "gcValEntityPathDirection", "Entity Path Direction", 108, false, 128},
+        {gcValPointValue::Type(), 520, "gcValPointValue", "Point Value", 108, false, 128},
+        {gcValNavMeshDirection::Type(), 250, "gcValNavMeshDirection", "NavMesh Object Direction", 108, false, 128},
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},

@@ -35,13 +35,16 @@ public:
     tEntitiesInWorld& operator=(const tEntitiesInWorld&) = delete;
 
     // An entity named name of a new template named templateName, in the world.
-    gcEntity* Add(const char* templateName, const char* name)
+    gcEntity* Add(const char* templateName, const char* name) { return Add(m_scope.MakeTemplate(templateName), name); }
+    // An entity named name of entityTemplate (made by Scope()), in the world.
+    gcEntity* Add(gcEntityTemplate* entityTemplate, const char* name)
     {
-        gcEntity* const entity = m_scope.MakeEntity(m_scope.MakeTemplate(templateName), name);
+        gcEntity* const entity = m_scope.MakeEntity(entityTemplate, name);
         entity->AddToWorld(&m_world);
         m_added.push_back(entity);
         return entity;
     }
+    tEntityScope& Scope() { return m_scope; }
 
 private:
     eWorld m_world;
@@ -61,6 +64,15 @@ private:
     gcEventStackData m_data;
     gcEvent::gcStack m_frame;
 };
+
+// The frame of an entity (or a point) at position, turned to heading degrees.
+inline mOCS PlacedFrame(const mVec3& position, float heading = 0.0f)
+{
+    mOCS frame = mOCS::Identity();
+    frame.basis.SetHPR(heading, 0.0f, 0.0f);
+    frame.origin = position;
+    return frame;
+}
 
 inline std::string ValueText(const gcExpression& value)
 {
