@@ -20,6 +20,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
@@ -782,6 +783,19 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
     delete entityActions;
+
+    // The partial body, attack and entity sound actions: a slot's custom animation from a
+    // quarter in.
+    gcEvent* const bodyActions = gcEvent::New(&pool, nullptr);
+    gcDoEntityPlayPartialBodyAnimation* const nod = gcDoEntityPlayPartialBodyAnimation::New(&pool, bodyActions);
+    nod->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10001u))));
+    nod->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+    nod->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject1));
+    nod->GetStartOffset() = gcValNumber::Make(&pool, 0.25f);
+    bodyActions->GetExpressions().AddExpression(nod);
+    seeds.Write("entityBodyActions", WrittenFile([&](cFile& file) { bodyActions->Write(file); }));
+    delete bodyActions;
 
     // The camera values: if the second viewport's camera is valid, the follow distance of
     // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of

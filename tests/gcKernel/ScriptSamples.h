@@ -110,6 +110,7 @@
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -1692,6 +1693,21 @@ struct tSample<gcDoEntitySetPrimaryController> {
         set->GetController() = gcValNumber::Make(pool, 2.0f);
         set->SetForce(true);
         return set;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPlayPartialBodyAnimation> {
+    static gcDoEntityPlayPartialBodyAnimation* Make(cMemPool* pool)
+    {
+        gcDoEntityPlayPartialBodyAnimation* const play = gcDoEntityPlayPartialBodyAnimation::New(pool, nullptr);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        play->GetController().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kFirst));
+        play->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+        play->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject3));
+        play->GetStartOffset() = gcValNumber::Make(pool, 0.75f);
+        return play;
     }
 };
 

@@ -74,7 +74,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
-        gcValConsoleInfo>();
+        gcValConsoleInfo,
+        gcDoEntityPlayPartialBodyAnimation>();
     return s_samples;
 }
 
