@@ -21,6 +21,8 @@
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
@@ -785,7 +787,8 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     delete entityActions;
 
     // The partial body, attack and entity sound actions: a slot's custom animation from a
-    // quarter in.
+    // quarter in; a chain into branch 1 and a forced custom partial body attack, each also in
+    // its version-3 form.
     gcEvent* const bodyActions = gcEvent::New(&pool, nullptr);
     gcDoEntityPlayPartialBodyAnimation* const nod = gcDoEntityPlayPartialBodyAnimation::New(&pool, bodyActions);
     nod->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
@@ -794,6 +797,22 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     nod->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject1));
     nod->GetStartOffset() = gcValNumber::Make(&pool, 0.25f);
     bodyActions->GetExpressions().AddExpression(nod);
+    for (const unsigned int version : {4u, 3u}) {
+        auto* const chain = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityAttack>(bodyActions, version);
+        chain->SetAttackMode(gcDoEntityAttack::kChainAttack);
+        chain->GetBranch() = gcValNumber::Make(&pool, 1.0f);
+        chain->GetAttack().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10003u))));
+        auto* const force =
+            new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityPartialBodyAttack>(bodyActions, version);
+        force->SetAttackMode(gcDoEntityAttack::kForceAttack);
+        force->SetAttackType(gcDoEntityAttack::kCustom);
+        force->GetCustomAttack().SetHelper(gcDesiredCustomAttackHelper(gcDesiredObjectHelper::kParticipant2));
+        force->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        bodyActions->GetExpressions().AddExpression(chain);
+        bodyActions->GetExpressions().AddExpression(force);
+    }
     seeds.Write("entityBodyActions", WrittenFile([&](cFile& file) { bodyActions->Write(file); }));
     delete bodyActions;
 

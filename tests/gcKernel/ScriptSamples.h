@@ -111,6 +111,8 @@
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -1708,6 +1710,33 @@ struct tSample<gcDoEntityPlayPartialBodyAnimation> {
         play->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject3));
         play->GetStartOffset() = gcValNumber::Make(pool, 0.75f);
         return play;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityAttack> {
+    static gcDoEntityAttack* Make(cMemPool* pool)
+    {
+        gcDoEntityAttack* const attack = gcDoEntityAttack::New(pool, nullptr);
+        attack->SetAttackMode(gcDoEntityAttack::kChainAttack);
+        attack->SetAttackType(gcDoEntityAttack::kCustom);
+        attack->GetCustomAttack().SetHelper(gcDesiredCustomAttackHelper(gcDesiredObjectHelper::kParticipant1));
+        attack->GetBranch() = gcValNumber::Make(pool, 1.0f);
+        return attack;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPartialBodyAttack> {
+    static gcDoEntityPartialBodyAttack* Make(cMemPool* pool)
+    {
+        gcDoEntityPartialBodyAttack* const attack = gcDoEntityPartialBodyAttack::New(pool, nullptr);
+        attack->SetAttackMode(gcDoEntityAttack::kForceAttack);
+        attack->GetAttack().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kLast));
+        attack->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        return attack;
     }
 };
 

@@ -75,7 +75,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
         gcValConsoleInfo,
-        gcDoEntityPlayPartialBodyAnimation>();
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack>();
     return s_samples;
 }
 

@@ -111,6 +111,8 @@
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
@@ -319,6 +321,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoEntityPlayAnimation::Type(), 193, "gcDoEntityPlayAnimation", "Entity Play Animation", 107, false, 128},
         {gcDoEntityPlayPartialBodyAnimation::Type(), 268, "gcDoEntityPlayPartialBodyAnimation",
             "Entity Play Partial Body Animation", 107, false, 128},
+        {gcDoEntityAttack::Type(), 328, "gcDoEntityAttack", "Entity Attack", 107, false, 128},
+        {gcDoEntityPartialBodyAttack::Type(), 329, "gcDoEntityPartialBodyAttack", "Entity Attack Partial Body", 107,
+            false, 128},
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},
