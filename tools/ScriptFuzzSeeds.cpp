@@ -23,6 +23,7 @@
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/EntityPlaySoundOldBlocks.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
@@ -788,7 +789,7 @@ void WriteScriptSeeds(const SeedFolder& seeds)
 
     // The partial body, attack and entity sound actions: a slot's custom animation from a
     // quarter in; a chain into branch 1 and a forced custom partial body attack, each also in
-    // its version-3 form.
+    // its version-3 form; two sounds on channel 2, in each form from 7 to 3, and a stop.
     gcEvent* const bodyActions = gcEvent::New(&pool, nullptr);
     gcDoEntityPlayPartialBodyAnimation* const nod = gcDoEntityPlayPartialBodyAnimation::New(&pool, bodyActions);
     nod->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
@@ -813,6 +814,22 @@ void WriteScriptSeeds(const SeedFolder& seeds)
         bodyActions->GetExpressions().AddExpression(chain);
         bodyActions->GetExpressions().AddExpression(force);
     }
+    for (const unsigned int version : {7u, 6u, 5u, 4u, 3u}) {
+        auto* const play = new (&pool, __FILE__, __LINE__) tEntityPlaySoundOfVersion(bodyActions, version);
+        play->GetChannel() = gcValNumber::Make(&pool, 2.0f);
+        for (const gcDesiredObjectHelper::gcPrimary rule :
+            {gcDesiredObjectHelper::kTempObject1, gcDesiredObjectHelper::kParticipant1}) {
+            gcDesiredSoundData* const sound = gcDesiredSoundData::New(&pool, play);
+            sound->SetHelper(gcDesiredSoundDataHelper(rule));
+            play->GetSounds().Add(sound);
+        }
+        play->m_oldValues[0] = gcValNumber::Make(&pool, 1.0f);
+        play->m_oldValue = gcValNumber::Make(&pool, 3.0f);
+        bodyActions->GetExpressions().AddExpression(play);
+    }
+    gcDoEntityPlaySound* const stop = gcDoEntityPlaySound::New(&pool, bodyActions);
+    stop->SetStopChannel(true);
+    bodyActions->GetExpressions().AddExpression(stop);
     seeds.Write("entityBodyActions", WrittenFile([&](cFile& file) { bodyActions->Write(file); }));
     delete bodyActions;
 

@@ -113,6 +113,7 @@
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -1737,6 +1738,24 @@ struct tSample<gcDoEntityPartialBodyAttack> {
         attack->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
             gcDesiredEnumerationEntryHelper::kAsFound));
         return attack;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPlaySound> {
+    static gcDoEntityPlaySound* Make(cMemPool* pool)
+    {
+        gcDoEntityPlaySound* const play = gcDoEntityPlaySound::New(pool, nullptr);
+        play->GetChannel() = gcValNumber::Make(pool, 3.0f);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        for (const gcDesiredObjectHelper::gcPrimary rule :
+            {gcDesiredObjectHelper::kParticipant2, gcDesiredObjectHelper::kTempObject1}) {
+            gcDesiredSoundData* const sound = gcDesiredSoundData::New(pool, play);
+            sound->SetHelper(gcDesiredSoundDataHelper(rule));
+            play->GetSounds().Add(sound);
+        }
+        play->GetSounds().Add(nullptr);
+        return play;
     }
 };
 

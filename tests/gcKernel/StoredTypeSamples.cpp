@@ -75,7 +75,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
         gcValConsoleInfo,
-        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack>();
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
     return s_samples;
 }
 

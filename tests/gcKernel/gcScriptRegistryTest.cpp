@@ -113,6 +113,7 @@
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
@@ -324,6 +325,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoEntityAttack::Type(), 328, "gcDoEntityAttack", "Entity Attack", 107, false, 128},
         {gcDoEntityPartialBodyAttack::Type(), 329, "gcDoEntityPartialBodyAttack", "Entity Attack Partial Body", 107,
             false, 128},
+        {gcDoEntityPlaySound::Type(), 335, "gcDoEntityPlaySound", "Entity Play Sound", 107, false, 128},
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},
