@@ -613,6 +613,13 @@ bool SampleMapWriter::AddQuitTimer(int frames)
     gcValVariable* const hitCount = gcValVariable::New(m_pool, nullptr);
     hitCount->SetData(hits);
     AddLog(completed, kCiHoseHitsLogLine, hitCount);
+    gcVariable* const soundSeconds = FindInGame<gcVariable>(gcGame::kVariables, guid::kHoseSoundSeconds);
+    if (soundSeconds == nullptr) {
+        return false;
+    }
+    gcValVariable* const soundSecondsValue = gcValVariable::New(m_pool, nullptr);
+    soundSecondsValue->SetData(soundSeconds);
+    AddLog(completed, kCiHoseSoundLogLine, soundSecondsValue);
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);
