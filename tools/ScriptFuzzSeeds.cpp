@@ -25,6 +25,11 @@
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/EntityPlaySoundOldBlocks.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/action/EntitySendMessageOldBlocks.h"
+#include "gcKernel/action/gcDoEntityActivatePartialController.h"
+#include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
+#include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -832,6 +837,52 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     bodyActions->GetExpressions().AddExpression(stop);
     seeds.Write("entityBodyActions", WrittenFile([&](cFile& file) { bodyActions->Write(file); }));
     delete bodyActions;
+
+    // The message and partial-controller actions: a message posted over the network with an
+    // override and slots 1 and 3, the same in the older block whose delivery is a bool, a
+    // message to the partial controllers of any slot, an attractor's indexed node and its
+    // cancelling, a slot switched off and a time scale.
+    gcEvent* const entityMessages = gcEvent::New(&pool, nullptr);
+    const auto fillMessage = [&](gcDoEntitySendMessage& send) {
+        send.GetEntity().SetHelper(EH(EH::kParticipant1));
+        send.GetMessage().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10003u))));
+        send.SetChild(1, gcValNumber::Make(&pool, 2.0f));
+        send.SetChild(3, gcValNumber::Make(&pool, 4.0f));
+        gcDesiredEventParams* const override = gcDesiredEventParams::New(&pool, nullptr);
+        override->SetEnumeration(0, gcDesiredEnumerationEntry::New(&pool, nullptr));
+        send.SetOverrideParams(override);
+        send.SetStateMachine(gcEntity::kLowHighLevel);
+        send.SetDeliveryType(gcDoEntitySendMessage::kNetworkReplicated);
+    };
+    gcDoEntitySendMessage* const replicated = gcDoEntitySendMessage::New(&pool, entityMessages);
+    fillMessage(*replicated);
+    auto* const oldMessage = new (&pool, __FILE__, __LINE__) tEntitySendMessageOfVersion6(entityMessages);
+    fillMessage(*oldMessage);
+    gcDoEntitySendPartialControllerMessage* const toPartials =
+        gcDoEntitySendPartialControllerMessage::New(&pool, entityMessages);
+    toPartials->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>())));
+    toPartials->SetChild(0, gcValNumber::Make(&pool, 1.0f));
+    gcDoEntitySetAttractor* const attract = gcDoEntitySetAttractor::New(&pool, entityMessages);
+    attract->GetEntity().SetHelper(EH(EH::kInitiator));
+    attract->GetAttractor().SetHelper(EH(EH::kTempObject2, EH::kParent));
+    attract->SetNode(cName("Hand"));
+    attract->GetNodeIndex() = gcValNumber::Make(&pool, 1.0f);
+    gcDoEntitySetAttractor* const cancel = gcDoEntitySetAttractor::New(&pool, entityMessages);
+    cancel->SetAction(gcDoEntitySetAttractor::kDisable);
+    gcDoEntityActivatePartialController* const switchOff = gcDoEntityActivatePartialController::New(&pool, entityMessages);
+    switchOff->SetAction(gcDoEntityActivatePartialController::kDeactivate);
+    switchOff->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcDesiredEnumerationEntryHelper::kEnumParam2, gcDesiredEnumerationEntryHelper::kFirst));
+    gcDoEntitySetPartialBodyTimeScale* const slowDown = gcDoEntitySetPartialBodyTimeScale::New(&pool, entityMessages);
+    slowDown->GetTimeScale() = gcValNumber::Make(&pool, 0.5f);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {replicated, oldMessage, toPartials,
+             attract, cancel, switchOff, slowDown}) {
+        entityMessages->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("entityMessages", WrittenFile([&](cFile& file) { entityMessages->Write(file); }));
+    delete entityMessages;
 
     // The camera values: if the second viewport's camera is valid, the follow distance of
     // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of

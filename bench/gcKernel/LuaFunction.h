@@ -1,18 +1,24 @@
 #pragma once
 
 // LuaFunction: the Lua 5.4 side of the script benchmarks: one Lua state holding one compiled
-// function (the chunk's answer), called with no arguments for one number.
+// function (the chunk's answer), called with no arguments for one number. A peer that calls
+// into C prepares the state first (registers its functions and objects).
 
 #include <lua.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class LuaFunction {
 public:
-    explicit LuaFunction(const std::string& source) : m_state(luaL_newstate(), lua_close)
+    explicit LuaFunction(const std::string& source, const std::function<void(lua_State*)>& prepare = {})
+        : m_state(luaL_newstate(), lua_close)
     {
         luaL_openlibs(m_state.get());
+        if (prepare) {
+            prepare(m_state.get());
+        }
         m_bLoaded = luaL_loadstring(m_state.get(), source.c_str()) == LUA_OK &&
                     lua_pcall(m_state.get(), 0, 1, 0) == LUA_OK && lua_isfunction(m_state.get(), -1);
         if (m_bLoaded) {

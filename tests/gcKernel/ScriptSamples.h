@@ -110,6 +110,11 @@
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/action/gcDoEntityActivatePartialController.h"
+#include "gcKernel/action/gcDoEntitySendMessage.h"
+#include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
+#include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
@@ -1696,6 +1701,79 @@ struct tSample<gcDoEntitySetPrimaryController> {
         set->GetController() = gcValNumber::Make(pool, 2.0f);
         set->SetForce(true);
         return set;
+    }
+};
+
+// The message and partial-controller actions: every reference off its default, slots 1 and
+// 3 filled, an override, a node index.
+template <>
+struct tSample<gcDoEntitySendMessage> {
+    static gcDoEntitySendMessage* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySendMessage* const send = gcDoEntitySendMessage::New(pool, nullptr);
+        send->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        send->GetMessage().SetHelper(EH(EH::kEnumParam1, EH::kFirst));
+        send->SetChild(1, tConstant::Make(pool, 2.0f));
+        send->SetChild(3, tConstant::Make(pool, 4.0f));
+        send->SetOverrideParams(tSample<gcDesiredEventParams>::Make(pool));
+        send->SetStateMachine(gcEntity::kHighLowLevel);
+        send->SetDeliveryType(gcDoEntitySendMessage::kNetworkReplicated);
+        return send;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySendPartialControllerMessage> {
+    static gcDoEntitySendPartialControllerMessage* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySendPartialControllerMessage* const send = gcDoEntitySendPartialControllerMessage::New(pool, nullptr);
+        send->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        send->GetController().SetHelper(EH(EH::kEnumParam2, EH::kLast));
+        send->GetMessage().SetHelper(EH(EH::kEnumParam1, EH::kFirst));
+        send->SetChild(0, tConstant::Make(pool, 1.0f));
+        send->SetOverrideParams(tSample<gcDesiredEventParams>::Make(pool));
+        return send;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetAttractor> {
+    static gcDoEntitySetAttractor* Make(cMemPool* pool)
+    {
+        gcDoEntitySetAttractor* const set = gcDoEntitySetAttractor::New(pool, nullptr);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        set->GetAttractor().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject3));
+        set->SetNode(cName("Hand"));
+        set->GetNodeIndex() = tConstant::Make(pool, 2.0f);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityActivatePartialController> {
+    static gcDoEntityActivatePartialController* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntityActivatePartialController* const activate = gcDoEntityActivatePartialController::New(pool, nullptr);
+        activate->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        activate->SetAction(gcDoEntityActivatePartialController::kDeactivate);
+        activate->GetController().SetHelper(EH(EH::kEnumParam2, EH::kFirst));
+        return activate;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetPartialBodyTimeScale> {
+    static gcDoEntitySetPartialBodyTimeScale* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySetPartialBodyTimeScale* const scale = gcDoEntitySetPartialBodyTimeScale::New(pool, nullptr);
+        scale->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        scale->GetController().SetHelper(EH(EH::kEnumParam1, EH::kLast));
+        scale->GetTimeScale() = tConstant::Make(pool, 0.5f);
+        return scale;
     }
 };
 

@@ -75,6 +75,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
         gcValConsoleInfo,
+        gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
+        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
         gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
     return s_samples;
 }

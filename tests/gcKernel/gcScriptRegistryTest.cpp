@@ -115,6 +115,11 @@
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/action/gcDoEntityActivatePartialController.h"
+#include "gcKernel/action/gcDoEntitySendMessage.h"
+#include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
+#include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
@@ -329,6 +334,14 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},
+        {gcDoEntitySendMessage::Type(), 192, "gcDoEntitySendMessage", "Entity Send Message", 107, false, 128},
+        {gcDoEntitySendPartialControllerMessage::Type(), 267, "gcDoEntitySendPartialControllerMessage",
+            "Entity Send Partial Controller Message", 107, false, 128},
+        {gcDoEntitySetAttractor::Type(), 507, "gcDoEntitySetAttractor", "Entity Set Attractor", 107, false, 0},
+        {gcDoEntityActivatePartialController::Type(), 266, "gcDoEntityActivatePartialController",
+            "Entity Activate Partial Controller", 107, false, 0},
+        {gcDoEntitySetPartialBodyTimeScale::Type(), 265, "gcDoEntitySetPartialBodyTimeScale",
+            "Entity Set Partial Body Time Scale", 107, false, 128},
         {gcDesiredCamera::Type(), 166, "gcDesiredCamera", "Desired Camera", 1, false, 0},
         {gcValCameraVariable::Type(), 595, "gcValCameraVariable", "Camera Variable", 109, false, 128},
         {gcValCameraIsValid::Type(), 455, "gcValCameraIsValid", "Camera Is Valid", 108, false, 128},

@@ -12,6 +12,9 @@
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
+// The builder keeps its own copy of the font packer to itself (static), so a program that
+// also links another user of stb_truetype, such as Dear ImGui, keeps that one's.
+#define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop

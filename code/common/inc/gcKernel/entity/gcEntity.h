@@ -402,8 +402,9 @@ public:
     cArray<cArray<cTimeValue>>& GetTimeSinceSets() { return m_timeSinceSets; }
     const cArray<cArray<cTimeValue>>& GetTimeSinceSets() const { return m_timeSinceSets; }
     bool HasTimeSinceSet(const cHandleT<gcEnumeration>& enumeration) const;
-    // The next partial controller after `after` whose template's identifier is entry and
-    // which is a type (gcPartialEntityController when null).
+    // The next partial controller after `after` whose template's identifier is entry (any
+    // entry of entry's enumeration when entry names none) and which is a type
+    // (gcPartialEntityController when null); null for the empty pair.
     gcPartialEntityController* GetPartialController(const gcEnumEntryRef& entry, gcPartialEntityController* after,
                                                     const cType* type, bool report) const;
 

@@ -298,9 +298,10 @@ gcPartialEntityController* gcEntity::GetPartialController(const gcEnumEntryRef& 
                                                           gcPartialEntityController* after, const cType* type,
                                                           bool) const
 {
-    if (entry.handle == cHandleT<gcEnumeration>() || entry.sub.IsEmpty()) {
+    if (entry.handle == cHandleT<gcEnumeration>()) {
         return nullptr;
     }
+    const bool anyEntry = entry.sub.IsEmpty();
     const cType* const wanted = type != nullptr ? type : gcPartialEntityController::Type();
     int i = 0;
     if (after != nullptr) {
@@ -313,7 +314,11 @@ gcPartialEntityController* gcEntity::GetPartialController(const gcEnumEntryRef& 
         gcPartialEntityController* const controller = m_partialControllers[i];
         const gcPartialEntityControllerTemplate* const controllerTemplate =
             controller != nullptr ? controller->GetTemplate() : nullptr;
-        if (controllerTemplate != nullptr && controllerTemplate->GetIdentifier() == entry && controller->IsA(wanted)) {
+        if (controllerTemplate == nullptr || !controller->IsA(wanted)) {
+            continue;
+        }
+        const gcEnumEntryRef& identifier = controllerTemplate->GetIdentifier();
+        if (anyEntry ? identifier.handle == entry.handle : identifier == entry) {
             return controller;
         }
     }

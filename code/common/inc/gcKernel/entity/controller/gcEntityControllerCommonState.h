@@ -10,6 +10,7 @@
 #include "eRuntime/nav/ePathController.h"
 
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/text/cName.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec3.h"
@@ -37,6 +38,9 @@ public:
 
     gcEntityControllerCommonState() = default;
 
+    // Draws the controllers toward attractor (none for null) and the node of its model named
+    // node (none for an empty name, or one the model lacks).
+    void SetAttractor(const gcEntity* attractor, const cName& node);
     // Clears the move request of SnapTo and LerpTo: bits 5, 6 and 8, the node, the target
     // and the time left.
     void CancelMoveRequest()
@@ -81,7 +85,7 @@ public:
     eNavMeshPos m_navMeshStart;
     float m_fReserved = 0.5f; // carried by the entity's replication only
     cHandleT<gcEntity> m_hAttractor;
-    int32_t m_nAttractorNode = -1;
+    int32_t m_nAttractorNode = -1; // of the attractor's model; -1 for its origin
     float m_fDesiredUpdateTimeScale = 1.0f;
     float m_fPathLeadTime = 1.0f; // seconds
 };
