@@ -134,6 +134,22 @@
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -1228,6 +1244,86 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     addTest(pastAll);
     seeds.Write("entityDirection", WrittenFile([&](cFile& file) { aimTests->Write(file); }));
     delete aimTests;
+
+    // Entity state tests: if the initiator is of a template, active, controlled here,
+    // attacking with the first enumeration parameter's partial body controller, with its Feet
+    // in fluid, has the parameter's animation, script data sets and partial controller
+    // (active), and its previous primary controller; and an attack type and a controller
+    // past their tables (stored as such: they read 0 and -1).
+    gcEvent* const stateTests = gcEvent::New(&pool, nullptr);
+    const gcDesiredEnumerationEntryHelper firstEnumParam(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+    gcValEntityIsValid* const ofTemplate = gcValEntityIsValid::New(&pool, nullptr);
+    ofTemplate->SetByTemplate(true);
+    gcValEntityIsAttacking* const partialAttack = gcValEntityIsAttacking::New(&pool, nullptr);
+    partialAttack->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+    partialAttack->GetPartialSlot().SetHelper(firstEnumParam);
+    gcValEntityIsInFluid* const feetWet = gcValEntityIsInFluid::New(&pool, nullptr);
+    feetWet->SetHelper(cName("Feet"));
+    gcValEntityHasAnimation* const hasAnimation = gcValEntityHasAnimation::New(&pool, nullptr);
+    hasAnimation->GetAnimation().SetHelper(firstEnumParam);
+    gcValEntityHasTimeSince* const hasTimeSince = gcValEntityHasTimeSince::New(&pool, nullptr);
+    hasTimeSince->GetTimeSince().SetHelper(firstEnumParam);
+    gcValHasPartialController* const hasPartial = gcValHasPartialController::New(&pool, nullptr);
+    hasPartial->GetPartialController().SetHelper(firstEnumParam);
+    hasPartial->SetConfirmActive(true);
+    gcValEntityPrimaryController* const previousController = gcValEntityPrimaryController::New(&pool, nullptr);
+    previousController->SetController(gcValEntityPrimaryController::kPrevious);
+    gcValEntityIsAttacking* const attackPast = gcValEntityIsAttacking::New(&pool, nullptr);
+    attackPast->SetAttackType(static_cast<gcValEntityIsAttacking::gcEntityIsAttackingFlags>(0xFFFFFFF0u));
+    gcValEntityPrimaryController* const controllerPast = gcValEntityPrimaryController::New(&pool, nullptr);
+    controllerPast->SetController(static_cast<gcValEntityPrimaryController::eController>(-3));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {ofTemplate,
+             gcValEntityIsActive::New(&pool, nullptr), gcValEntityIsLocallyControlled::New(&pool, nullptr),
+             partialAttack, feetWet, hasAnimation, gcValEntityHasConstants::New(&pool, nullptr),
+             gcValEntityHasVariables::New(&pool, nullptr), hasTimeSince, hasPartial, previousController, attackPast,
+             controllerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, stateTests);
+        ifTest->SetChild(0, test);
+        stateTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityStateTests", WrittenFile([&](cFile& file) { stateTests->Write(file); }));
+    delete stateTests;
+
+    // Entity data: the first enumeration parameter's variable of the initiator set from its
+    // constant, its timer set to the variable, its alpha to 0.5 and a colour component past
+    // the table to 1; the sound offset in blocks of each version read (1 without Set Volume,
+    // 2 without Use Semitones and Fade).
+    {
+        gcEvent* const dataSets = gcEvent::New(&pool, nullptr);
+        const auto addSet = [&](gcLValue* target, gcExpression* source) {
+            gcDoSetValue* const set = gcDoSetValue::New(&pool, dataSets);
+            set->SetChild(0, target);
+            set->SetChild(1, source);
+            dataSets->GetExpressions().AddExpression(set);
+        };
+        gcValEntityVariable* const variable = gcValEntityVariable::New(&pool, nullptr);
+        variable->GetVariable().SetHelper(firstEnumParam);
+        gcValEntityConstant* const constant = gcValEntityConstant::New(&pool, nullptr);
+        constant->GetConstant().SetHelper(firstEnumParam);
+        addSet(variable, constant);
+        gcValEntityTimeSince* const timer = gcValEntityTimeSince::New(&pool, nullptr);
+        timer->GetTimeSince().SetHelper(firstEnumParam);
+        gcValEntityVariable* const timerSource = gcValEntityVariable::New(&pool, nullptr);
+        timerSource->GetVariable().SetHelper(firstEnumParam);
+        addSet(timer, timerSource);
+        gcValEntityColor* const alpha = gcValEntityColor::New(&pool, nullptr);
+        alpha->SetVariable(gcValEntityColor::kAlpha);
+        addSet(alpha, gcValNumber::Make(&pool, 0.5f));
+        gcValEntityColor* const colourPast = gcValEntityColor::New(&pool, nullptr);
+        colourPast->SetVariable(static_cast<gcValEntityColor::EVar>(4));
+        addSet(colourPast, gcValNumber::Make(&pool, 1.0f));
+        for (const unsigned int version : {1u, 2u, 3u}) {
+            auto* const offset =
+                new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcValEntitySoundFrequency>(nullptr, version);
+            offset->GetChannel() = gcValNumber::Make(&pool, 1.0f);
+            offset->SetSetVolume(true);
+            offset->SetUseSemitones(false);
+            addSet(offset, gcValNumber::Make(&pool, 3.0f));
+        }
+        seeds.Write("entityData", WrittenFile([&](cFile& file) { dataSets->Write(file); }));
+        delete dataSets;
+    }
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

@@ -149,6 +149,22 @@
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -2223,6 +2239,169 @@ struct tSample<gcValObjectHasRelation> {
         value->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
             gcDesiredEnumerationEntryHelper::kAsFound));
         value->SetConfirmRelationSet(true);
+        return value;
+    }
+};
+
+// The entity state tests: each with the second participant as its entity and its own
+// fields away from their defaults.
+template <class T>
+T* MakeEntityStateTest(cMemPool* pool)
+{
+    T* const value = T::New(pool, nullptr);
+    value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+    return value;
+}
+inline gcDesiredEnumerationEntryHelper FirstEnumParam()
+{
+    return gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+}
+
+template <>
+struct tSample<gcValEntityIsValid> {
+    static gcValEntityIsValid* Make(cMemPool* pool)
+    {
+        gcValEntityIsValid* const value = MakeEntityStateTest<gcValEntityIsValid>(pool);
+        value->SetByTemplate(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsActive> {
+    static gcValEntityIsActive* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityIsActive>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityIsLocallyControlled> {
+    static gcValEntityIsLocallyControlled* Make(cMemPool* pool)
+    {
+        return MakeEntityStateTest<gcValEntityIsLocallyControlled>(pool);
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsAttacking> {
+    static gcValEntityIsAttacking* Make(cMemPool* pool)
+    {
+        gcValEntityIsAttacking* const value = MakeEntityStateTest<gcValEntityIsAttacking>(pool);
+        value->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+        value->GetPartialSlot().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsInFluid> {
+    static gcValEntityIsInFluid* Make(cMemPool* pool)
+    {
+        gcValEntityIsInFluid* const value = MakeEntityStateTest<gcValEntityIsInFluid>(pool);
+        value->SetHelper(cName("Feet"));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityHasAnimation> {
+    static gcValEntityHasAnimation* Make(cMemPool* pool)
+    {
+        gcValEntityHasAnimation* const value = MakeEntityStateTest<gcValEntityHasAnimation>(pool);
+        value->GetAnimation().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityHasConstants> {
+    static gcValEntityHasConstants* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityHasConstants>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityHasVariables> {
+    static gcValEntityHasVariables* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityHasVariables>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityHasTimeSince> {
+    static gcValEntityHasTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityHasTimeSince* const value = MakeEntityStateTest<gcValEntityHasTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValHasPartialController> {
+    static gcValHasPartialController* Make(cMemPool* pool)
+    {
+        gcValHasPartialController* const value = MakeEntityStateTest<gcValHasPartialController>(pool);
+        value->GetPartialController().SetHelper(FirstEnumParam());
+        value->SetConfirmActive(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPrimaryController> {
+    static gcValEntityPrimaryController* Make(cMemPool* pool)
+    {
+        gcValEntityPrimaryController* const value = MakeEntityStateTest<gcValEntityPrimaryController>(pool);
+        value->SetController(gcValEntityPrimaryController::kPrevious);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityVariable> {
+    static gcValEntityVariable* Make(cMemPool* pool)
+    {
+        gcValEntityVariable* const value = MakeEntityStateTest<gcValEntityVariable>(pool);
+        value->GetVariable().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityConstant> {
+    static gcValEntityConstant* Make(cMemPool* pool)
+    {
+        gcValEntityConstant* const value = MakeEntityStateTest<gcValEntityConstant>(pool);
+        value->GetConstant().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityTimeSince> {
+    static gcValEntityTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityTimeSince* const value = MakeEntityStateTest<gcValEntityTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityColor> {
+    static gcValEntityColor* Make(cMemPool* pool)
+    {
+        gcValEntityColor* const value = MakeEntityStateTest<gcValEntityColor>(pool);
+        value->SetVariable(gcValEntityColor::kAlpha);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntitySoundFrequency> {
+    static gcValEntitySoundFrequency* Make(cMemPool* pool)
+    {
+        gcValEntitySoundFrequency* const value = MakeEntityStateTest<gcValEntitySoundFrequency>(pool);
+        value->GetChannel() = gcValNumber::Make(pool, 2.0f);
+        value->SetSetVolume(true);
+        value->SetUseSemitones(false);
+        value->SetFade(false);
         return value;
     }
 };

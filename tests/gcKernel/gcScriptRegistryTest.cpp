@@ -151,6 +151,22 @@
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -382,6 +398,22 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValObjectIsValid::Type(), 444, "gcValObjectIsValid", "Object Is Valid", 108, false, 128},
         {gcValObjectHasCategory::Type(), 307, "gcValObjectHasCategory", "Object Has Category", 108, false, 128},
         {gcValObjectHasRelation::Type(), 320, "gcValObjectHasRelation", "Object Has Relation", 108, false, 128},
+        {gcValEntityIsValid::Type(), 228, "gcValEntityIsValid", "Entity Is Valid", 108, false, 128},
+        {gcValEntityIsActive::Type(), 344, "gcValEntityIsActive", "Entity Is Active", 108, false, 128},
+        {gcValEntityIsLocallyControlled::Type(), 415, "gcValEntityIsLocallyControlled", "Entity Is Locally Controlled", 108, false, 128},
+        {gcValEntityIsAttacking::Type(), 439, "gcValEntityIsAttacking", "Entity Is Attacking", 108, false, 128},
+        {gcValEntityIsInFluid::Type(), 590, "gcValEntityIsInFluid", "Entity Is In Fluid", 108, false, 128},
+        {gcValEntityHasAnimation::Type(), 273, "gcValEntityHasAnimation", "Entity Has Animation Set", 108, false, 128},
+        {gcValEntityHasConstants::Type(), 213, "gcValEntityHasConstants", "Entity Has Constants", 108, false, 128},
+        {gcValEntityHasVariables::Type(), 211, "gcValEntityHasVariables", "Entity Has Variables", 108, false, 128},
+        {gcValEntityHasTimeSince::Type(), 274, "gcValEntityHasTimeSince", "Entity Has Time Since Set", 108, false, 128},
+        {gcValHasPartialController::Type(), 456, "gcValHasPartialController", "Entity Has Partial Controller", 108, false, 128},
+        {gcValEntityPrimaryController::Type(), 457, "gcValEntityPrimaryController", "Entity Primary Controller", 108, false, 128},
+        {gcValEntityVariable::Type(), 210, "gcValEntityVariable", "Entity Variable", 109, false, 128},
+        {gcValEntityConstant::Type(), 212, "gcValEntityConstant", "Entity Constant", 108, false, 128},
+        {gcValEntityTimeSince::Type(), 272, "gcValEntityTimeSince", "Entity TimeSince", 109, false, 128},
+        {gcValEntityColor::Type(), 738, "gcValEntityColor", "Entity Color", 109, false, 128},
+        {gcValEntitySoundFrequency::Type(), 482, "gcValEntitySoundFrequency", "Entity SoundFrequencyOffset", 109, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",

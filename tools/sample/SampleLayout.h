@@ -275,6 +275,34 @@ inline constexpr const char* kCiHoseHitsLogLine = "CI map: hose hits";
 // "Hose Sound" as the last press left it: the hose sound's length, kHoseSoundSeconds.
 inline constexpr const char* kCiHoseSoundLogLine = "CI map: hose sound seconds";
 
+// The CI map's save game, before the patch is lit: after kCiCaptureFrames a timer sets the
+// map's "Saved" to 1 and captures the game into capture buffer kCiSaveBuffer of the game's one
+// profile; after kCiRestoreFrames another sets it to 2 and restores that capture, which puts
+// the map's variables ("Saved", "Map Frames") and timers back as they were at the capture, so
+// that the frames between run again (kCiRestoredFrames of them). The capture holds the
+// restore's timer too, running: the game counts its restores in "Restores" (its
+// "OnGameRestored" adds one, after the restore has put the count back), and the map restores
+// only while that is 0. After kCiSaveLogFrames of its own timer the map logs "Saved" and
+// whether the buffer holds a capture.
+namespace guid {
+inline constexpr cGUID kSaved {0x10D, 2};
+inline constexpr cGUID kCaptureTimer {0x10E, 6};
+inline constexpr cGUID kRestoreTimer {0x10E, 7};
+inline constexpr cGUID kSaveLogTimer {0x10E, 8};
+inline constexpr cGUID kRestores {0x143, 1};
+} // namespace guid
+inline constexpr const char* kSavedName = "Saved";
+inline constexpr const char* kRestoresName = "Restores";
+inline constexpr int kCiSaveBuffer = 0;
+inline constexpr int kCiCaptureFrames = 4;
+inline constexpr int kCiRestoreFrames = 8;
+inline constexpr int kCiSaveLogFrames = 10;
+// Taken at the start of the frame after the capture's request, before any timer runs, and
+// restored at the start of the frame after the restore's.
+inline constexpr int kCiRestoredFrames = kCiRestoreFrames - kCiCaptureFrames;
+inline constexpr const char* kCiSavedLogLine = "CI map: saved after restore";
+inline constexpr const char* kCiCaptureAvailableLogLine = "CI map: capture available";
+
 // The burning crate entity: a cube of kCrateHalfSize standing on the floor at the wooden
 // patch's +x edge, over the patch's rim by kCrateOverPatch so that the flames of the patch's
 // edge reach its fire nodes: kCrateFireNodes leaves, two low on its side towards the patch

@@ -2,7 +2,7 @@
 
 // For the tests of the values that address entities: entities in a world of their own, a
 // script frame whose initiator is the entity, so that the values' "<Initiator>" reference
-// finds it, and the value's text. Main test thread.
+// finds it, the value's text and the names of its property records. Main test thread.
 
 #include "../entity/EntityTestSupport.h"
 
@@ -14,6 +14,8 @@
 #include "gcKernel/script/gcText.h"
 
 #include "eRuntime/world/eWorld.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
 
 #include <string>
 #include <vector>
@@ -66,4 +68,14 @@ inline std::string ValueText(const gcExpression& value)
     gcText text(line);
     value.GetText(text);
     return line;
+}
+
+// The names of the records a value's own property group shows, in order.
+inline std::vector<std::string> RecordNames(const cPropertyGroup& group)
+{
+    std::vector<std::string> names;
+    for (const cPropertyDesc* record = group.GetFirst(); record != nullptr; record = record->GetNext()) {
+        names.emplace_back(record->GetName());
+    }
+    return names;
 }
