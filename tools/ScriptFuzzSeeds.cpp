@@ -20,6 +20,10 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/EntityPlaySoundOldBlocks.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/EntitySendMessageOldBlocks.h"
 #include "gcKernel/action/gcDoEntityActivatePartialController.h"
@@ -810,6 +814,52 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
     delete entityActions;
+
+    // The partial body, attack and entity sound actions: a slot's custom animation from a
+    // quarter in; a chain into branch 1 and a forced custom partial body attack, each also in
+    // its version-3 form; two sounds on channel 2, in each form from 7 to 3, and a stop.
+    gcEvent* const bodyActions = gcEvent::New(&pool, nullptr);
+    gcDoEntityPlayPartialBodyAnimation* const nod = gcDoEntityPlayPartialBodyAnimation::New(&pool, bodyActions);
+    nod->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10001u))));
+    nod->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+    nod->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject1));
+    nod->GetStartOffset() = gcValNumber::Make(&pool, 0.25f);
+    bodyActions->GetExpressions().AddExpression(nod);
+    for (const unsigned int version : {4u, 3u}) {
+        auto* const chain = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityAttack>(bodyActions, version);
+        chain->SetAttackMode(gcDoEntityAttack::kChainAttack);
+        chain->GetBranch() = gcValNumber::Make(&pool, 1.0f);
+        chain->GetAttack().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10003u))));
+        auto* const force =
+            new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityPartialBodyAttack>(bodyActions, version);
+        force->SetAttackMode(gcDoEntityAttack::kForceAttack);
+        force->SetAttackType(gcDoEntityAttack::kCustom);
+        force->GetCustomAttack().SetHelper(gcDesiredCustomAttackHelper(gcDesiredObjectHelper::kParticipant2));
+        force->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        bodyActions->GetExpressions().AddExpression(chain);
+        bodyActions->GetExpressions().AddExpression(force);
+    }
+    for (const unsigned int version : {7u, 6u, 5u, 4u, 3u}) {
+        auto* const play = new (&pool, __FILE__, __LINE__) tEntityPlaySoundOfVersion(bodyActions, version);
+        play->GetChannel() = gcValNumber::Make(&pool, 2.0f);
+        for (const gcDesiredObjectHelper::gcPrimary rule :
+            {gcDesiredObjectHelper::kTempObject1, gcDesiredObjectHelper::kParticipant1}) {
+            gcDesiredSoundData* const sound = gcDesiredSoundData::New(&pool, play);
+            sound->SetHelper(gcDesiredSoundDataHelper(rule));
+            play->GetSounds().Add(sound);
+        }
+        play->m_oldValues[0] = gcValNumber::Make(&pool, 1.0f);
+        play->m_oldValue = gcValNumber::Make(&pool, 3.0f);
+        bodyActions->GetExpressions().AddExpression(play);
+    }
+    gcDoEntityPlaySound* const stop = gcDoEntityPlaySound::New(&pool, bodyActions);
+    stop->SetStopChannel(true);
+    bodyActions->GetExpressions().AddExpression(stop);
+    seeds.Write("entityBodyActions", WrittenFile([&](cFile& file) { bodyActions->Write(file); }));
+    delete bodyActions;
 
     // The message and partial-controller actions: a message posted over the network with an
     // override and slots 1 and 3, the same in the older block whose delivery is a bool, a

@@ -115,6 +115,10 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -1793,6 +1797,66 @@ struct tSample<gcDoEntitySetPartialBodyTimeScale> {
         scale->GetController().SetHelper(EH(EH::kEnumParam1, EH::kLast));
         scale->GetTimeScale() = tConstant::Make(pool, 0.5f);
         return scale;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPlayPartialBodyAnimation> {
+    static gcDoEntityPlayPartialBodyAnimation* Make(cMemPool* pool)
+    {
+        gcDoEntityPlayPartialBodyAnimation* const play = gcDoEntityPlayPartialBodyAnimation::New(pool, nullptr);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        play->GetController().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kFirst));
+        play->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+        play->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject3));
+        play->GetStartOffset() = gcValNumber::Make(pool, 0.75f);
+        return play;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityAttack> {
+    static gcDoEntityAttack* Make(cMemPool* pool)
+    {
+        gcDoEntityAttack* const attack = gcDoEntityAttack::New(pool, nullptr);
+        attack->SetAttackMode(gcDoEntityAttack::kChainAttack);
+        attack->SetAttackType(gcDoEntityAttack::kCustom);
+        attack->GetCustomAttack().SetHelper(gcDesiredCustomAttackHelper(gcDesiredObjectHelper::kParticipant1));
+        attack->GetBranch() = gcValNumber::Make(pool, 1.0f);
+        return attack;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPartialBodyAttack> {
+    static gcDoEntityPartialBodyAttack* Make(cMemPool* pool)
+    {
+        gcDoEntityPartialBodyAttack* const attack = gcDoEntityPartialBodyAttack::New(pool, nullptr);
+        attack->SetAttackMode(gcDoEntityAttack::kForceAttack);
+        attack->GetAttack().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kLast));
+        attack->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        return attack;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPlaySound> {
+    static gcDoEntityPlaySound* Make(cMemPool* pool)
+    {
+        gcDoEntityPlaySound* const play = gcDoEntityPlaySound::New(pool, nullptr);
+        play->GetChannel() = gcValNumber::Make(pool, 3.0f);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        for (const gcDesiredObjectHelper::gcPrimary rule :
+            {gcDesiredObjectHelper::kParticipant2, gcDesiredObjectHelper::kTempObject1}) {
+            gcDesiredSoundData* const sound = gcDesiredSoundData::New(pool, play);
+            sound->SetHelper(gcDesiredSoundDataHelper(rule));
+            play->GetSounds().Add(sound);
+        }
+        play->GetSounds().Add(nullptr);
+        return play;
     }
 };
 

@@ -85,7 +85,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
-        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale>();
+        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
     return s_samples;
 }
 

@@ -110,6 +110,10 @@
 #include "gcKernel/value/gcValMouseState.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEntityActivatePartialController.h"
 #include "gcKernel/action/gcDoEntitySendMessage.h"
@@ -344,6 +348,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValKeyboardState::Type(), 525, "gcValKeyboardState", "Keyboard State", 108, false, 128},
         {gcValMouseState::Type(), 526, "gcValMouseState", "Mouse State", 108, false, 128},
         {gcDoEntityPlayAnimation::Type(), 193, "gcDoEntityPlayAnimation", "Entity Play Animation", 107, false, 128},
+        {gcDoEntityPlayPartialBodyAnimation::Type(), 268, "gcDoEntityPlayPartialBodyAnimation",
+            "Entity Play Partial Body Animation", 107, false, 128},
+        {gcDoEntityAttack::Type(), 328, "gcDoEntityAttack", "Entity Attack", 107, false, 128},
+        {gcDoEntityPartialBodyAttack::Type(), 329, "gcDoEntityPartialBodyAttack", "Entity Attack Partial Body", 107,
+            false, 128},
+        {gcDoEntityPlaySound::Type(), 335, "gcDoEntityPlaySound", "Entity Play Sound", 107, false, 128},
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},

@@ -29,6 +29,7 @@
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cStr.h"
 

@@ -186,7 +186,9 @@ inline constexpr float kCameraNearest = 3.0f; // metres
 // within kHoseWaterRadius (from the patch's middle the whole patch and the crate by it: a
 // fully burning patch goes out in about 20 seconds), counts the
 // hit in "Hose Hits", and sprays the hose fog along the ray to the floor. Pressing starts the
-// looping "Hose" sound, releasing stops it ("Hose On" holds whether it plays); the maps play
+// looping "Hose" sound on the player's sound channel kHoseSoundChannel, from the player, and
+// keeps the seconds it answers in "Hose Sound"; releasing stops the channel ("Hose On" holds
+// whether it plays); the maps play
 // the looping "Ambience" from their start. The tool writes the sounds' waves: mono, 16-bit
 // samples at kSoundRate, stored as the 4-bit ADPCM the voices play.
 namespace guid {
@@ -195,12 +197,15 @@ inline constexpr cGUID kAmbientSound {0x140, 2};
 inline constexpr cGUID kHoseHeld {0x141, 1};
 inline constexpr cGUID kHoseOn {0x141, 2};
 inline constexpr cGUID kHoseHits {0x141, 3};
+inline constexpr cGUID kHoseSoundSeconds {0x141, 4};
 inline constexpr cGUID kHoseOnTimer {0x142, 1};
 inline constexpr cGUID kHoseOffTimer {0x142, 2};
 } // namespace guid
 inline constexpr const char* kHoseHeldName = "Hose Held";
 inline constexpr const char* kHoseOnName = "Hose On";
 inline constexpr const char* kHoseHitsName = "Hose Hits";
+inline constexpr const char* kHoseSoundSecondsName = "Hose Sound";
+inline constexpr int kHoseSoundChannel = 0;
 inline constexpr const char* kNozzleName = "Nozzle";
 inline constexpr float kNozzleAhead = 0.4f;
 inline constexpr float kNozzleHeight = 0.3f;
@@ -267,6 +272,8 @@ inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
 inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
 inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";
 inline constexpr const char* kCiHoseHitsLogLine = "CI map: hose hits";
+// "Hose Sound" as the last press left it: the hose sound's length, kHoseSoundSeconds.
+inline constexpr const char* kCiHoseSoundLogLine = "CI map: hose sound seconds";
 
 // The CI map's save game, before the patch is lit: after kCiCaptureFrames a timer sets the
 // map's "Saved" to 1 and captures the game into capture buffer kCiSaveBuffer of the game's one

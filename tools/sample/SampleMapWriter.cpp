@@ -609,6 +609,11 @@ bool SampleMapWriter::AddQuitTimer(int frames)
         return false;
     }
     AddLog(completed, kCiHoseHitsLogLine, v.Variable(hits));
+    gcVariable* const soundSeconds = FindInGame<gcVariable>(gcGame::kVariables, guid::kHoseSoundSeconds);
+    if (soundSeconds == nullptr) {
+        return false;
+    }
+    AddLog(completed, kCiHoseSoundLogLine, v.Variable(soundSeconds));
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);

@@ -11,6 +11,7 @@
 
 #include "gcKernel/action/gcDoEntityCastRay.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFireMgrApplyWater.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
@@ -274,9 +275,10 @@ bool SamplePlayerWriter::AddHoseObjects()
     m_hoseHeld = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseHeld, kHoseHeldName);
     m_hoseOn = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseOn, kHoseOnName);
     m_hoseHits = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseHits, kHoseHitsName);
+    m_hoseSoundSeconds = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseSoundSeconds, kHoseSoundSecondsName);
     cObject* const sound = m_game.GetGroup(gcGame::kSounds)->FindObject(guid::kHoseSound);
-    if (m_hoseHeld == nullptr || m_hoseOn == nullptr || m_hoseHits == nullptr || sound == nullptr ||
-        !sound->IsA(eSoundData::Type())) {
+    if (m_hoseHeld == nullptr || m_hoseOn == nullptr || m_hoseHits == nullptr || m_hoseSoundSeconds == nullptr ||
+        sound == nullptr || !sound->IsA(eSoundData::Type())) {
         cLogError_("emSampleData: the player's hose has no variables or no sound [%s].", kHoseSoundName);
         return false;
     }
@@ -299,8 +301,8 @@ void SamplePlayerWriter::AddHoseSteps(gcEvent& event) const
     changed->SetChild(0, v.Binary(B::kNotEqual, v.Temp(D::kTemp5), v.Variable(m_hoseOn)));
     gcDoEvaluation* const pressed = gcDoEvaluation::New(m_pool, nullptr);
     pressed->SetChild(0, v.Temp(D::kTemp5));
-    v.Append(pressed->GetThen(), pressed, HoseSound(gcDoPlay2dSound::kPlaySound));
-    v.Append(pressed->GetElse(), pressed, HoseSound(gcDoPlay2dSound::kStopSound));
+    v.Append(pressed->GetThen(), pressed, StartHoseSound());
+    v.Append(pressed->GetElse(), pressed, StopHoseSound());
     v.Append(pressed->GetElse(), pressed, SprayFog(true));
     v.Append(changed->GetThen(), changed, pressed);
     v.Append(changed->GetThen(), changed, v.Assign(v.Variable(m_hoseOn), v.Temp(D::kTemp5)));
@@ -349,12 +351,24 @@ gcExpression* SamplePlayerWriter::SprayFog(bool last) const
     return fog;
 }
 
-gcExpression* SamplePlayerWriter::HoseSound(gcDoPlay2dSound::gcPlayAction action) const
+gcExpression* SamplePlayerWriter::StartHoseSound() const
 {
-    gcDoPlay2dSound* const sound = gcDoPlay2dSound::New(m_pool, nullptr);
-    sound->SetAction(action);
-    sound->GetSound().SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(m_hoseSound)));
-    return sound;
+    const Values v(m_pool);
+    gcDoEntityPlaySound* const play = gcDoEntityPlaySound::New(m_pool, nullptr); // on <Initiator>, the player
+    play->GetChannel() = v.Number(float(kHoseSoundChannel));
+    gcDesiredSoundData* const sound = gcDesiredSoundData::New(m_pool, play);
+    sound->SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(m_hoseSound)));
+    play->GetSounds().Add(sound);
+    return v.Assign(v.Variable(m_hoseSoundSeconds), play);
+}
+
+gcExpression* SamplePlayerWriter::StopHoseSound() const
+{
+    const Values v(m_pool);
+    gcDoEntityPlaySound* const stop = gcDoEntityPlaySound::New(m_pool, nullptr);
+    stop->GetChannel() = v.Number(float(kHoseSoundChannel));
+    stop->SetStopChannel(true);
+    return stop;
 }
 
 bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)

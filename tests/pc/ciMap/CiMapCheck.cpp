@@ -71,16 +71,26 @@ int CheckFire(const std::vector<std::string>& lines)
     return failures;
 }
 
-// The player's hose on the CI map hit the fire: the log's count of hits is above 0. (That
-// every fire is out at the end, CheckFire reads from the flames left, which count every kind.)
+// The player's hose on the CI map hit the fire: the log's count of hits is above 0; and its
+// sound played from the player, answering the hose sound's length. (That every fire is out
+// at the end, CheckFire reads from the flames left, which count every kind.)
 int CheckHose(const std::vector<std::string>& lines)
 {
+    int failures = 0;
     double hits = 0.0;
     if (!LoggedNumber(lines, sample::kCiHoseHitsLogLine, &hits) || !(hits > 0.0)) {
         std::printf("emCiMapCheck: the log does not hold [%s] once with more than 0.\n", sample::kCiHoseHitsLogLine);
-        return 1;
+        ++failures;
     }
-    return 0;
+    constexpr double kNear = 0.01;
+    double seconds = 0.0;
+    if (!LoggedNumber(lines, sample::kCiHoseSoundLogLine, &seconds) ||
+        !(std::fabs(seconds - double(sample::kHoseSoundSeconds)) <= kNear)) {
+        std::printf("emCiMapCheck: the log does not hold [%s] once with %.3f (to %g).\n", sample::kCiHoseSoundLogLine,
+                    double(sample::kHoseSoundSeconds), kNear);
+        ++failures;
+    }
+    return failures;
 }
 
 // The sample images, by their base colours.

@@ -52,6 +52,7 @@ struct FrameNote {
     float flames = 0.0f; // every fire kind's burning nodes
     bool hoseSounds = false;
     bool ambienceSounds = false;
+    float hoseSoundSeconds = 0.0f; // the game's "Hose Sound"
 };
 
 std::vector<FrameNote> s_notes;
@@ -93,6 +94,7 @@ const uint8_t* HoseKeyboard(int* outCount)
     note.hits = ValueOf(sample::guid::kHoseHits);
     note.flames = g_FireMgr.GetVariable(gcFireMgr::kRoFcRealFlameCount) + g_FireMgr.GetVariable(gcFireMgr::kRoFcVirtualFlameCount);
     note.hoseSounds = Sounds(sample::guid::kHoseSound);
+    note.hoseSoundSeconds = ValueOf(sample::guid::kHoseSoundSeconds);
     note.ambienceSounds = Sounds(sample::guid::kAmbientSound);
     s_notes.push_back(note);
     if (note.space) {
@@ -185,12 +187,15 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
     EXPECT_EQ(s_notes.back().flames, 0.0f) << "every flame is out by the end";
 }
 
-// Pressing the hose starts its sound and releasing stops it; the ambience plays from the
-// map's start to its end.
+// Pressing the hose starts its sound on the player, keeping the sound's length in "Hose
+// Sound", and releasing stops it; the ambience plays from the map's start to its end.
 TEST_F(PlayerHoseTest, PressingStartsTheHoseSoundAndReleasingStopsIt)
 {
+    EXPECT_EQ(At(kSpaceFrom).hoseSoundSeconds, 0.0f) << "nothing played yet";
     for (const Hold& hold : {SpaceHold(), TimerHold()}) {
         SCOPED_TRACE(hold.from);
+        EXPECT_NEAR(At(hold.from + 1).hoseSoundSeconds, sample::kHoseSoundSeconds, 0.01f)
+            << "the press keeps what the player's channel answered";
         EXPECT_FALSE(At(hold.from - 2).hoseSounds) << "silent before it is pressed";
         EXPECT_TRUE(At(hold.to - 1).hoseSounds) << "playing while held";
         EXPECT_FALSE(At(hold.to + kSoundLag).hoseSounds) << "stopped once released";
