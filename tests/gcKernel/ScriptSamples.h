@@ -119,6 +119,11 @@
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/gcDoEntityPlaySound.h"
+#include "gcKernel/action/gcDoEntityForEach.h"
+#include "gcKernel/action/gcDoEntityFindAttached.h"
+#include "gcKernel/action/gcDoEntityForEachAttached.h"
+#include "gcKernel/action/gcDoEntityAttach.h"
+#include "gcKernel/action/gcDoObjectForEachRelationship.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -2844,5 +2849,76 @@ struct tSample<gcValConsoleInfo> {
         info->SetInfo(gcValConsoleInfo::kPropertyValue);
         info->GetParam() = tSample<gcValBinaryOp>::Make(pool);
         return info;
+    }
+};
+
+// The loops over entities: a category loop that breaks, a backward walk over the siblings
+// of one template, a find into the third temporary, an attach by node and index, a
+// relationship loop over a participant's set.
+template <>
+struct tSample<gcDoEntityForEach> {
+    static gcDoEntityForEach* Make(cMemPool* pool)
+    {
+        gcDoEntityForEach* const loop = gcDoEntityForEach::New(pool, nullptr);
+        loop->SetLoopType(gcDoEntityForEach::kMatchAllCategories);
+        loop->SetSelection(gcDoEntityForEach::kInMouseRect);
+        loop->GetSearchCategories().SetSize(2, gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00040001u)));
+        loop->GetBody().AddExpression(gcDoBreak::New(pool, loop));
+        return loop;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityForEachAttached> {
+    static gcDoEntityForEachAttached* Make(cMemPool* pool)
+    {
+        gcDoEntityForEachAttached* const loop = gcDoEntityForEachAttached::New(pool, nullptr);
+        loop->SetStartFrom(gcDoEntityFindAttachedBase::kSpecificSibling);
+        loop->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        loop->SetFilterBy(gcDoEntityFindAttachedBase::kEntityTemplate);
+        loop->SetActiveFilter(gcDoEntityFindAttachedBase::kOnlyActive);
+        loop->SetDirection(gcDoEntityFindAttachedBase::kBackward);
+        loop->GetBody().AddExpression(gcDoReturn::New(pool, loop));
+        return loop;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityFindAttached> {
+    static gcDoEntityFindAttached* Make(cMemPool* pool)
+    {
+        gcDoEntityFindAttached* const find = gcDoEntityFindAttached::New(pool, nullptr);
+        find->SetFilterBy(gcDoEntityFindAttachedBase::kMatchAnyCategory);
+        find->GetSearchCategories().SetSize(1, gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00050002u)));
+        find->SetActiveFilter(gcDoEntityFindAttachedBase::kOnlyInactive);
+        find->SetAssignTo(gcEventStackData::kTempObject3);
+        return find;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityAttach> {
+    static gcDoEntityAttach* Make(cMemPool* pool)
+    {
+        gcDoEntityAttach* const attach = gcDoEntityAttach::New(pool, nullptr);
+        attach->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        attach->GetAttachTo().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        attach->SetNode(cName("Hand"));
+        attach->GetNodeIndex() = tConstant::Make(pool, 2.0f);
+        attach->GetInitialSpeed() = tConstant::Make(pool, 3.0f);
+        return attach;
+    }
+};
+
+template <>
+struct tSample<gcDoObjectForEachRelationship> {
+    static gcDoObjectForEachRelationship* Make(cMemPool* pool)
+    {
+        gcDoObjectForEachRelationship* const loop = gcDoObjectForEachRelationship::New(pool, nullptr);
+        loop->SetObject(tParticipantRef::Make(pool, 2));
+        loop->GetRelationshipSet().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00060001u))));
+        loop->GetBody().AddExpression(gcDoBreak::New(pool, loop));
+        return loop;
     }
 };

@@ -86,7 +86,9 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
         gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
-        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound,
+        gcDoEntityForEach, gcDoEntityFindAttached, gcDoEntityForEachAttached, gcDoEntityAttach,
+        gcDoObjectForEachRelationship>();
     return s_samples;
 }
 

@@ -114,6 +114,11 @@
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/gcDoEntityPlaySound.h"
+#include "gcKernel/action/gcDoEntityForEach.h"
+#include "gcKernel/action/gcDoEntityFindAttached.h"
+#include "gcKernel/action/gcDoEntityForEachAttached.h"
+#include "gcKernel/action/gcDoEntityAttach.h"
+#include "gcKernel/action/gcDoObjectForEachRelationship.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEntityActivatePartialController.h"
 #include "gcKernel/action/gcDoEntitySendMessage.h"
@@ -355,6 +360,15 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             false, 128},
         {gcDoEntityPlaySound::Type(), 335, "gcDoEntityPlaySound", "Entity Play Sound", 107, false, 128},
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
+        {gcDoEntityForEach::Type(), 310, "gcDoEntityForEach", "Entity For Each Active", 107, false, 0},
+        {gcDoEntityFindAttachedBase::Type(), 343, "gcDoEntityFindAttachedBase", "Entity Find Attached Base", 107,
+            true, 0},
+        {gcDoEntityFindAttached::Type(), 345, "gcDoEntityFindAttached", "Entity Find Attached", 343, false, 0},
+        {gcDoEntityForEachAttached::Type(), 346, "gcDoEntityForEachAttached", "Entity For Each Attached", 343, false,
+            0},
+        {gcDoEntityAttach::Type(), 342, "gcDoEntityAttach", "Entity Attach", 107, false, 0},
+        {gcDoObjectForEachRelationship::Type(), 420, "gcDoObjectForEachRelationship", "Object For Each Relationship",
+            107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},
         {gcDoEntitySendMessage::Type(), 192, "gcDoEntitySendMessage", "Entity Send Message", 107, false, 128},

@@ -240,9 +240,9 @@ public:
     // Removes every inactive entity from the list; deletes dynamic ones marked for destroy.
     static void RemoveAllInactive();
     // visit(entity) for each entity that was in the active list when the walk began and is
-    // still in it when its turn comes; entities listed meanwhile wait for the next walk. So
-    // visit may spawn, activate, destroy, remove and delete entities. A visit that returns
-    // false ends the walk.
+    // still in it when its turn comes; entities listed meanwhile wait for the next walk, even
+    // one made where a deleted one stood (its handle tells them apart). So visit may spawn,
+    // activate, destroy, remove and delete entities. A visit that returns false ends the walk.
     template <class Visit>
     static void ForEachActiveSnapshot(Visit&& visit);
     // Marks the entity, fades it out over fadeTime and sends "Destroyed"; children go with it.
@@ -517,6 +517,11 @@ private:
     static int FindInActiveList(const gcEntity* entity, int hint);
     // Copies the active list into out (kMaxActiveEntities); the count.
     static int TakeActiveSnapshot(gcEntity** out);
+    // Whether entity, taken into a snapshot at index with handle, is the one still listed.
+    static bool IsStillListed(const gcEntity* entity, const cHandle& handle, int index)
+    {
+        return FindInActiveList(entity, index) >= 0 && (handle == cHandle() || handle.Get() == entity);
+    }
     // Whether an entity spawned during a full-screen cinematic stays when it ends.
     bool KeepsCinematicSpawn() const;
 
@@ -661,9 +666,13 @@ template <class Visit>
 void gcEntity::ForEachActiveSnapshot(Visit&& visit)
 {
     gcEntity* snapshot[kMaxActiveEntities];
+    cHandle handles[kMaxActiveEntities];
     const int count = TakeActiveSnapshot(snapshot);
     for (int i = 0; i < count; ++i) {
-        if (FindInActiveList(snapshot[i], i) < 0) {
+        handles[i] = snapshot[i]->GetHandle();
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!IsStillListed(snapshot[i], handles[i], i)) {
             continue;
         }
         if constexpr (std::is_void_v<std::invoke_result_t<Visit&, gcEntity*>>) {
