@@ -165,6 +165,11 @@
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/EntityCastRayOldBlocks.h"
+#include "gcKernel/action/ObjectForEachRelationshipOldBlocks.h"
+#include "gcKernel/action/gcDoEntityAttach.h"
+#include "gcKernel/action/gcDoEntityFindAttached.h"
+#include "gcKernel/action/gcDoEntityForEach.h"
+#include "gcKernel/action/gcDoEntityForEachAttached.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
@@ -1554,6 +1559,40 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("castRayActions", WrittenFile([&](cFile& file) { casts->Write(file); }));
     delete casts;
+
+    // The entity loops: the active entities of two categories with a break, a backward
+    // walk from a sibling over one template, a find into <TempObject2>, an attach to
+    // "Hand" 2 and a detach at 3 m/s, and a relationship loop in each version from 2 to 1.
+    gcEvent* const loops = gcEvent::New(&pool, nullptr);
+    gcDoEntityForEach* const active = gcDoEntityForEach::New(&pool, loops);
+    active->SetLoopType(gcDoEntityForEach::kMatchAllCategories);
+    active->GetSearchCategories().SetSize(2, gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10003u)));
+    active->GetBody().AddExpression(gcDoBreak::New(&pool, active));
+    gcDoEntityForEachAttached* const siblings = gcDoEntityForEachAttached::New(&pool, loops);
+    siblings->SetStartFrom(gcDoEntityFindAttachedBase::kSpecificSibling);
+    siblings->SetDirection(gcDoEntityFindAttachedBase::kBackward);
+    siblings->SetFilterBy(gcDoEntityFindAttachedBase::kEntityTemplate);
+    gcDoEntityFindAttached* const find = gcDoEntityFindAttached::New(&pool, loops);
+    find->SetAssignTo(gcEventStackData::kTempObject2);
+    find->SetFilterBy(gcDoEntityFindAttachedBase::kMatchAnyCategory);
+    find->GetSearchCategories().SetSize(1, gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10001u)));
+    gcDoEntityAttach* const attach = gcDoEntityAttach::New(&pool, loops);
+    attach->GetAttachTo().SetHelper(EH(EH::kParticipant1));
+    attach->SetNode(cName("Hand"));
+    attach->GetNodeIndex() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntityAttach* const detach = gcDoEntityAttach::New(&pool, loops);
+    detach->SetAction(gcDoEntityAttach::kDetach);
+    detach->GetInitialSpeed() = gcValNumber::Make(&pool, 3.0f);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {active, siblings, find, attach, detach}) {
+        loops->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {2u, 1u}) {
+        auto* const related = new (&pool, __FILE__, __LINE__) tObjectForEachRelationshipOfVersion(loops, version);
+        related->GetBody().AddExpression(gcDoBreak::New(&pool, related));
+        loops->GetExpressions().AddExpression(related);
+    }
+    seeds.Write("entityLoopActions", WrittenFile([&](cFile& file) { loops->Write(file); }));
+    delete loops;
 
     // The map and region-set loads: to map 1 behind loading screen 0 with a region set, an
     // exit, and a region set by index with its two events; then a capture into buffer 0, the

@@ -6,7 +6,9 @@
 
 #include "../entity/controller/ControllerTestSupport.h"
 #include "../value/EntityValueTestSupport.h"
+#include "ObjectForEachRelationshipOldBlocks.h"
 
+#include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEntityAttach.h"
 #include "gcKernel/action/gcDoEntityFindAttached.h"
 #include "gcKernel/action/gcDoEntityForEach.h"
@@ -510,6 +512,32 @@ TEST_F(gcEntityLoopsTest, ARelationshipLoopWithoutAnObjectVisitsNothing)
     Log(loop->GetBody());
     EXPECT_EQ(Run(*loop), 0.0f);
     EXPECT_TRUE(m_visits.empty());
+}
+
+// Version 1 held the set as a bare handle: it becomes the explicit set; version 3 is
+// refused.
+TEST_F(gcEntityLoopsTest, ARelationshipLoopReadsTheBareSetOfItsFirstVersion)
+{
+    gcEnumeration* const set = MakeLive<gcEnumeration>("Carries");
+    struct tCase {
+        unsigned int version;
+        bool read;
+    };
+    for (const tCase c : {tCase {1, true}, tCase {2, true}, tCase {3, false}}) {
+        SCOPED_TRACE(c.version);
+        auto* const old = new (&m_pool, __FILE__, __LINE__) tObjectForEachRelationshipOfVersion(nullptr, c.version);
+        m_made.push_back(old);
+        old->m_setHandle = cHandleT<gcEnumeration>(set);
+        old->GetRelationshipSet().SetHelper(gcDesiredEnumerationEntryHelper(set, {}));
+        old->GetBody().AddExpression(gcDoBreak::New(&m_pool, old));
+        gcDoObjectForEachRelationship* const read = Make<gcDoObjectForEachRelationship>();
+        const LogCapture log;
+        EXPECT_EQ(RoundTrip(*old, *read), c.read);
+        if (c.read) {
+            EXPECT_EQ(read->GetRelationshipSet().GetHelper(), gcDesiredEnumerationEntryHelper(set, {}));
+            EXPECT_NE(read->GetBranch(0), nullptr);
+        }
+    }
 }
 
 // The block holds the count at the position of the two categories' count word; a count the
