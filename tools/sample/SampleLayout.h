@@ -102,6 +102,7 @@ inline constexpr cGUID kPlayerMaterial {0x102, 5};
 inline constexpr cGUID kPlayerMaterialSet {0x103, 4};
 // The CI map's own.
 inline constexpr cGUID kFrameCount {0x10D, 1};
+inline constexpr cGUID kCrateCount {0x10D, 3};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
 inline constexpr cGUID kFlameCountTimer {0x10E, 2};
 // The loading screen's.
@@ -322,6 +323,10 @@ inline constexpr const char* kCiCrateContainerFlamesLogLine = "CI map: crate fla
 inline constexpr const char* kCiPlayerToCrateLogLine = "CI map: player to crate";
 // The CI player's heading as its own forward axis gives it (kCiPlayerHeading), at kCiFlameFrames.
 inline constexpr const char* kCiPlayerHeadingLogLine = "CI map: player heading";
+// The active entities of the "Crate" template before quitting, counted into "Crates": the
+// crate entity alone.
+inline constexpr const char* kCiCratesLogLine = "CI map: crates";
+inline constexpr const char* kCrateCountName = "Crates";
 
 // The CI map's thrown crate: kCiShotFrames into the map a timer throws an entity of the game's
 // crate model from kShotStart, in view of the default camera, at kShotSpeed along the point's

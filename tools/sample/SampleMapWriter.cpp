@@ -14,6 +14,7 @@
 #include "gcKernel/action/gcDoCameraFollowEntity.h"
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntityForEach.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
 #include "gcKernel/action/gcDoFireMgrApplyHeat.h"
 #include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
@@ -614,6 +615,19 @@ bool SampleMapWriter::AddQuitTimer(int frames)
         return false;
     }
     AddLog(completed, kCiHoseSoundLogLine, v.Variable(soundSeconds));
+    gcVariable* const crates = Add<gcVariable>(gcMap::kVariables, guid::kCrateCount, kCrateCountName);
+    const cGroup* const templates = m_map.GetGroup(gcMap::kEntityTemplates);
+    cObject* const crateTemplate = templates != nullptr ? templates->FindObject(guid::kCrateTemplate) : nullptr;
+    if (crates == nullptr || crateTemplate == nullptr) {
+        return false;
+    }
+    gcDoEntityForEach* const countCrates = gcDoEntityForEach::New(m_pool, &completed);
+    countCrates->SetLoopType(gcDoEntityForEach::kEntityTemplate);
+    countCrates->GetEntityTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(
+        static_cast<gcEntityTemplate*>(crateTemplate))));
+    Values::Append(countCrates->GetBody(), countCrates, v.Assign(v.Variable(crates), v.Number(1.0f), gcDoSetValue::kAdd));
+    Append(completed, countCrates);
+    AddLog(completed, kCiCratesLogLine, v.Variable(crates));
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);

@@ -46,7 +46,8 @@ public:
     bool AddPlayer();
     // The CI map's own: a frame count and a timer, started with the map, that counts its
     // updates and after frames of them logs the count, the flames left, how many were put
-    // out and how often the hose hit, and quits. False when a part cannot be made.
+    // out, how often the hose hit and how many crates are active, and quits. False when a
+    // part cannot be made.
     bool AddQuitTimer(int frames);
     // The CI map's fire, after the play scene: the player given to player 1 where its hose
     // hits kCiHoseAim (the viewport keeps its default camera), the ambience from the start,

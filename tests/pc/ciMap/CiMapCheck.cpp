@@ -228,7 +228,8 @@ int CheckSaveGame(const std::vector<std::string>& lines)
 }
 
 // The script values that measure the CI map's entities, against where the layout puts them:
-// the player's distance to the crate entity on the ground plane, and the player's heading.
+// the player's distance to the crate entity on the ground plane, the player's heading, and
+// the count of active entities of the crate's template (the crate entity alone).
 int CheckMeasures(const std::vector<std::string>& lines)
 {
     constexpr double kNear = 0.01;
@@ -240,6 +241,7 @@ int CheckMeasures(const std::vector<std::string>& lines)
     } measures[] = {
         {sample::kCiPlayerToCrateLogLine, std::hypot(double(crate.x) - player.x, double(crate.y) - player.y)},
         {sample::kCiPlayerHeadingLogLine, sample::kCiPlayerHeading},
+        {sample::kCiCratesLogLine, 1.0},
     };
     int failures = 0;
     for (const auto& measure : measures) {
