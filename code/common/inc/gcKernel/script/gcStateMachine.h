@@ -68,7 +68,10 @@ public:
     static gcStateMachine* FromHandle(const cHandle& handle);
 
     // The family.
-    gcStateMachine* GetParent() const { return m_ParentObject.Get(m_Parent); }
+    gcStateMachine* GetParent() const { return FromHandle(m_Parent); }
+    // The same for the sends' walk up the family, through the resolution kept for them: main
+    // thread only, where GetParent may run on the thread that loads a family's new members.
+    gcStateMachine* GetSendParent() { return m_SendParent.Get(m_Parent); }
     cHandleT<gcStateMachine> GetParentHandle() const { return m_Parent; }
     // The parent, or none when parent is this machine or derives from it.
     void SetParent(cHandleT<gcStateMachine> parent);
@@ -201,7 +204,7 @@ private:
     void SettleFamily();
 
     cHandleT<gcStateMachine> m_Parent;
-    mutable gcResolvedHandle<gcStateMachine> m_ParentObject; // what m_Parent named when last resolved
+    gcResolvedHandle<gcStateMachine> m_SendParent; // what m_Parent named when a send last resolved it
     gcStateRef m_InitialState; // may name an inherited state
     cBaseArrayT<gcState> m_States {this}; // slots may be empty
     cBaseArrayT<gcStateFunction> m_Functions {this}; // slots may be empty

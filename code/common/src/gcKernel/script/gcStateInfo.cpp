@@ -193,7 +193,7 @@ float gcStateInfo::Dispatch(gcState* start, const gcEnumEntryRef& message, int s
                 break;
             }
         }
-        gcStateMachine* const parent = level->GetParent();
+        gcStateMachine* const parent = level->GetSendParent();
         if (tried) {
             chain = ResolveParent(*chain, *level, parent);
         }
