@@ -750,6 +750,34 @@ TEST_F(gcCompiledListTest, RebuildsAfterEditsAndDeletedFunctions)
     delete event;
 }
 
+// A state function call checks its machine and the function's entry at each call: once the
+// entry names another function or the machine is deleted, the call answers 0 as a call of a
+// missing function does.
+TEST_F(gcCompiledListTest, RebuildsOnceACalledStateFunctionNoLongerResolves)
+{
+    for (const bool machineDeleted : {false, true}) {
+        SCOPED_TRACE(machineDeleted ? "machine deleted" : "entry renumbered");
+        gcStateMachine* const machine = Machine("Guard", nullptr);
+        gcStateFunction* const seven = gcStateFunction::New(&m_pool, machine);
+        machine->AddFunction(seven);
+        seven->GetOnCalled().GetExpressions().AddExpression(Return(Number(7.0f)));
+        gcDoStateFunction* const call = gcDoStateFunction::New(&m_pool, nullptr);
+        call->SetStateFunction(gcStateFunctionRef(machine, seven->GetHandle()));
+        gcEvent* const event = EventOf({SetTemp(0, call), Return(Op(Temp(0), B::kAdd, Number(2.0f)))});
+        gcEventParams params;
+        gcEventStackData data;
+        EXPECT_EQ(event->Apply(params, data), 9.0f);
+        if (machineDeleted) {
+            delete machine;
+        } else {
+            seven->SetHandle(cSubHandleT<gcStateFunction>(seven->GetHandle().GetValue() ^ 2u));
+        }
+        EXPECT_EQ(event->Apply(params, data), 2.0f);
+        EXPECT_EQ(event->Apply(params, data), 2.0f);
+        delete event;
+    }
+}
+
 namespace {
 
 // Edits the event it watches at one expression and runs it again from inside, as an
