@@ -6,12 +6,18 @@
 
 #include "ScriptSamples.h"
 #include "StoredTypesTestSupport.h"
+#include "sample/SampleDataWriter.h"
+#include "sample/SampleLayout.h"
 
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/gcCompiledList.h"
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateInfo.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/settings/gcConfiguration.h"
 
 #include "cFoundation/system/cRandom.h"
 
@@ -748,6 +754,89 @@ TEST_F(gcCompiledListTest, RebuildsAfterEditsAndDeletedFunctions)
     EXPECT_EQ(event->Apply(params, data), 5.0f);
     EXPECT_EQ(event->Apply(params, data), 5.0f);
     delete event;
+}
+
+namespace {
+
+void AddEventOf(gcStateHandlerBase* handler, std::vector<gcEvent*>& out)
+{
+    if (handler != nullptr && handler->HasEventObject()) {
+        out.push_back(handler->GetEvent());
+    }
+}
+
+// The events of the functions, timers and state machines (their states' handlers, their
+// default handlers and their functions) among the groups' objects.
+void AddEvents(cGroup** groups, int count, std::vector<gcEvent*>& out)
+{
+    for (int g = 0; g < count; ++g) {
+        for (cObject* o = groups[g] != nullptr ? groups[g]->GetFirst() : nullptr; o != nullptr; o = groups[g]->GetNext(o)) {
+            if (o->IsA(gcFunction::Type())) {
+                out.push_back(&static_cast<gcFunction*>(o)->GetOnCalled());
+            }
+            if (o->IsA(gcTimer::Type())) {
+                gcTimer* const timer = static_cast<gcTimer*>(o);
+                out.insert(out.end(), {&timer->GetOnStarted(), &timer->GetOnUpdated(), &timer->GetOnStopped()});
+            }
+            if (!o->IsA(gcStateMachine::Type())) {
+                continue;
+            }
+            gcStateMachine* const machine = static_cast<gcStateMachine*>(o);
+            for (int i = 0; i < machine->GetStates().GetSize(); ++i) {
+                gcState* const state = machine->GetStates().Get(i);
+                for (int h = 0; state != nullptr && h < state->GetHandlers().GetSize(); ++h) {
+                    AddEventOf(state->GetHandlers().Get(h), out);
+                }
+            }
+            for (int h = 0; h < machine->GetDefaultHandlers().GetSize(); ++h) {
+                AddEventOf(machine->GetDefaultHandlers().Get(h), out);
+            }
+            for (int f = 0; f < machine->GetFunctions().GetSize(); ++f) {
+                if (gcStateFunction* const function = machine->GetFunctions().Get(f)) {
+                    out.push_back(&function->GetOnCalled());
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The sample data's events, as the game loads them: every event of each map and of every
+// function, timer and state machine of the game and of the map.
+TEST_F(gcCompiledListTest, TheSampleMapsEventsRunAlikeBothWays)
+{
+    const TemporaryDataFolder folder;
+    ASSERT_TRUE(sample::WriteSampleData(folder.Path("data_pc").c_str()));
+    ASSERT_TRUE(gcConfiguration::Initialize());
+    gcGame* const game = gcGame::Create();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->Load());
+    size_t events = 0;
+    for (const cGUID& guid : {sample::kFrontMap, sample::kPlayMap, sample::kCiMap}) {
+        gcMap* const map = game->LoadMap(cGUIDT<gcMap>(guid), true);
+        ASSERT_NE(map, nullptr);
+        std::vector<gcEvent*> found;
+        int count = 0;
+        cGroup** const gameGroups = game->GetGroups(&count);
+        AddEvents(gameGroups, count, found);
+        cGroup** const mapGroups = map->GetGroups(&count);
+        AddEvents(mapGroups, count, found);
+        for (int e = 0; e < gcMap::kNumEvents; ++e) {
+            found.push_back(&map->GetEvent(static_cast<gcMap::gcEvents>(e)));
+        }
+        for (gcEvent* const event : found) {
+            char name[gcEvent::kNameSize] = {};
+            SCOPED_TRACE(event->GetNameEx(name));
+            ExpectSameRuns(*event);
+        }
+        events += found.size();
+        gcGame::DeleteMap();
+    }
+    EXPECT_GT(events, 0u);
+    gcGame::Destroy();
+    gcGame::DeleteGame();
+    gcConfiguration::Uninitialize();
 }
 
 // A state function call checks its machine and the function's entry at each call: once the
