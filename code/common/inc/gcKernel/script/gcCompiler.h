@@ -77,7 +77,7 @@ struct gcCode {
         kLoopEnd, // clear the break flag, give the iterator back, push the answer
         kReturn, // the top becomes the frame's result, the return flag is set
         kBreak, // the break flag is set; push 1.0
-        kCallCheck, // jump unless the function's handle (next record's index into the form's handles) still resolves to it
+        kCallCheck, // jump unless the handle of the next record (an index into the form's handles) still resolves to the holder (and, kFlag_Callee, its callee finds the event of the record after by its sub)
         kCall, // pop the arguments of mask index; push the function's result for a fresh frame
         kData, // the operand record of the one before
         kClearBreak, // the break flag is cleared
@@ -92,6 +92,7 @@ struct gcCode {
     static constexpr uint8_t kFlag_Discard = 1; // a store pushes nothing
     static constexpr uint8_t kFlag_JumpIfZero = 2; // an operation pops its answer and jumps when it is 0.0
     static constexpr uint8_t kFlag_StoreTemp = 4; // an operation stores its answer in temps[sub], pushing nothing
+    static constexpr uint8_t kFlag_Callee = 8; // a call check asks the callee of its data for the event too
 
     gcOp op = kEnd;
     uint8_t index = 0;

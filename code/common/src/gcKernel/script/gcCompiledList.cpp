@@ -275,12 +275,13 @@ doBreak:
     EM_NEXT();
 callCheck: {
     cObject* const holder = m_handles[c[1].jump].Get();
-    if (holder != c[1].holder ||
-        (c->callee != nullptr && c->callee(holder, static_cast<uint32_t>(c[2].jump)) != c[2].event)) {
+    if (holder != c->holder ||
+        ((c->flags & gcCode::kFlag_Callee) != 0 &&
+            c[1].callee(holder, static_cast<uint32_t>(c[2].jump)) != c[2].event)) {
         m_bStale = true;
         EM_JUMP();
     }
-    c += 2;
+    c += (c->flags & gcCode::kFlag_Callee) != 0 ? 2 : 1;
     EM_NEXT();
 }
 call: {

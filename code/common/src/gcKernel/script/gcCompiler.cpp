@@ -467,14 +467,17 @@ void gcCompiler::Call(const gcExpression* node, gcEvent* event, cObject* holder,
                       const gcExpression* const* arguments)
 {
     const int check = Emit(gcCode::kCallCheck, 0);
-    m_code.back().callee = callee;
+    m_code.back().holder = holder;
+    m_code.back().flags = callee != nullptr ? gcCode::kFlag_Callee : 0;
     Emit(gcCode::kData, 0);
     m_code.back().jump = static_cast<int32_t>(m_handles.size());
-    m_code.back().holder = holder;
+    m_code.back().callee = callee;
     m_handles.emplace_back(holder);
-    Emit(gcCode::kData, 0);
-    m_code.back().jump = static_cast<int32_t>(sub);
-    m_code.back().event = event;
+    if (callee != nullptr) {
+        Emit(gcCode::kData, 0);
+        m_code.back().jump = static_cast<int32_t>(sub);
+        m_code.back().event = event;
+    }
     const uint8_t present = Arguments(arguments);
     Emit(gcCode::kCall, 1 - std::popcount(present));
     m_code.back().index = present;
