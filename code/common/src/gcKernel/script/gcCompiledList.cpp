@@ -309,7 +309,10 @@ rangeLower:
         EM_JUMP();
     }
     EM_NEXT();
-storeHandle: {
+// The steps below (stores of data numbers, strings, case ranges, parent handler calls) are
+// rarer in scripts' loops than those above: marked unlikely, so that the compiler lays them
+// out of the common steps' way.
+storeHandle: [[unlikely]]; {
     const float source = *top;
     const gcCombineFn combine = c[-1].combine;
     if (combine != nullptr) {
@@ -323,14 +326,14 @@ storeHandle: {
     }
     EM_NEXT();
 }
-act: {
+act: [[unlikely]]; {
     const float value = c->act(c[-1].node);
     if ((c->flags & gcCode::kFlag_Discard) == 0) {
         *++top = value;
     }
     EM_NEXT();
 }
-clamp:
+clamp: [[unlikely]];
     --top;
     if (c->index == 0) {
         if (top[1] > top[0]) {
@@ -341,14 +344,14 @@ clamp:
         top[0] = top[1];
     }
     EM_NEXT();
-nodeTest:
+nodeTest: [[unlikely]];
     if (c->nodeFn(c[1].node, 0.0f, 0.0f) == 0.0f) {
         *++top = 0.0f;
         EM_JUMP();
     }
     ++c;
     EM_NEXT();
-nodeCall: {
+nodeCall: [[unlikely]]; {
     float arguments[gcEventStackData::kNumParams] = {};
     for (int i = gcEventStackData::kNumParams - 1; i >= 0; --i) {
         if ((c->index & (1u << i)) != 0) {
