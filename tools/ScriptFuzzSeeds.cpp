@@ -139,6 +139,7 @@
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/EntityCastRayOldBlocks.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
 #include "gcKernel/action/gcDoObjectLoad.h"
@@ -1295,6 +1296,34 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("castRayActions", WrittenFile([&](cFile& file) { casts->Write(file); }));
     delete casts;
+
+    // The moves: a snap of <Initiator> to <TempObject1> raised by its collider height, a lerp
+    // along <Participant1>'s "Hand" with an index, then the old forms 5 (keeping its rotation)
+    // and 6.
+    gcEvent* const moves = gcEvent::New(&pool, nullptr);
+    gcDoEntityMoveToPoint* const snap = gcDoEntityMoveToPoint::New(&pool, moves);
+    snap->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject1));
+    snap->SetFlags(gcDoEntityMoveToPoint::kOffsetHeightWorld);
+    snap->GetOffset(1) = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntityMoveToPoint* const alongHand = gcDoEntityMoveToPoint::New(&pool, moves);
+    alongHand->SetDestinationType(gcDoEntityMoveToPoint::kEntityNode);
+    alongHand->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    alongHand->SetToNode(cName("Hand"));
+    alongHand->GetNodeIndex() = gcValNumber::Make(&pool, 1.0f);
+    alongHand->SetFlags(gcDoEntityMoveToPoint::kLerpToDestination);
+    alongHand->GetLerpTime() = gcValNumber::Make(&pool, 0.5f);
+    alongHand->SetNetReplicate(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {snap, alongHand}) {
+        moves->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {5u, 6u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityMoveToPoint>(moves, version);
+        old->SetFlags(gcDoEntityMoveToPoint::kDoNotAffectRotation);
+        old->GetOffset(2) = gcValNumber::Make(&pool, -1.0f);
+        moves->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("moveToActions", WrittenFile([&](cFile& file) { moves->Write(file); }));
+    delete moves;
 
     // The map and region-set loads: to map 1 behind loading screen 0 with a region set, an
     // exit, and a region set by index with its two events; then a capture into buffer 0, the
