@@ -151,6 +151,7 @@
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
 #include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
@@ -2250,6 +2251,28 @@ struct tSample<gcDoEntityMoveToPoint> {
         move->GetLerpTime() = gcValNumber::Make(pool, 1.5f);
         move->GetNodeIndex() = gcValNumber::Make(pool, 2.0f);
         return move;
+    }
+};
+
+// A random pick on linked meshes from <Participant1> away from a point, with both nodes and
+// both operands held.
+template <>
+struct tSample<gcDoQueryNavMesh> {
+    static gcDoQueryNavMesh* Make(cMemPool* pool)
+    {
+        gcDoQueryNavMesh* const query = gcDoQueryNavMesh::New(pool, nullptr);
+        gcDesiredEntity* const source = gcDesiredEntity::New(pool, query);
+        source->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        query->SetSourceObject(source);
+        gcDesiredPoint* const away = gcDesiredPoint::New(pool, query);
+        away->SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        query->SetDestObject(away);
+        query->GetHeadingOffset() = gcValNumber::Make(pool, 45.0f);
+        query->GetDistance() = gcValNumber::Make(pool, 3.0f);
+        query->SetSourceNode(cName("Feet"));
+        query->SetDestNode(cName("Base"));
+        query->SetQueryType(gcDoQueryNavMesh::kRandomOnLinkedMesh);
+        return query;
     }
 };
 

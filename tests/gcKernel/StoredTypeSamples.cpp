@@ -62,6 +62,7 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
         gcDoEntityMoveToPoint,
+        gcDoQueryNavMesh,
         gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
         gcDoTriggerActivate, gcValEnumerationEntry,
         gcValEntityVelocity,

@@ -157,6 +157,7 @@
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
 #include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
 #include "gcKernel/action/gcDoObjectLoad.h"
@@ -385,6 +386,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
         {gcDoEntityCastRay::Type(), 281, "gcDoEntityCastRay", "Entity Cast Ray", 107, false, 128},
         {gcDoEntityMoveToPoint::Type(), 220, "gcDoEntityMoveToPoint", "Entity Move To", 107, false, 0},
+        {gcDoQueryNavMesh::Type(), 413, "gcDoQueryNavMesh", "NavMesh Query", 107, false, 128},
         {gcDoChangeState::Type(), 194, "gcDoChangeState", "Change State", 107, false, 0},
         {gcDoSetEventEnumParam::Type(), 340, "gcDoSetEventEnumParam", "Set Event Enum Param", 107, false, 0},
         {gcDoSetEventObject::Type(), 246, "gcDoSetEventObject", "Set Event Object", 107, false, 0},

@@ -22,7 +22,7 @@ namespace {
 
 using MoveTo = gcDoEntityMoveToPoint;
 using EntityHelper = gcDesiredEntityHelper;
-using Common = gcEntityControllerCommonState;
+using MoveCommonState = gcEntityControllerCommonState;
 
 mOCS Frame(float x, float y, float z, float heading, float pitch = 0.0f, float roll = 0.0f)
 {
@@ -57,9 +57,9 @@ protected:
         move->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(m_point)));
         return move;
     }
-    Common& HeroState()
+    MoveCommonState& HeroState()
     {
-        Common* const state = m_hero->GetCommonControllerState();
+        MoveCommonState* const state = m_hero->GetCommonControllerState();
         EXPECT_NE(state, nullptr);
         return *state;
     }
@@ -191,7 +191,7 @@ TEST_F(gcDoEntityMoveToPointTest, RefusesAMoveWithoutEntityOrDestinationOrWithAn
         c.prepare(*move);
         EXPECT_EQ(Run(*move), 0.0f);
         ExpectFrame(m_hero->GetLocalToWorld(), kHeroStart);
-        EXPECT_EQ(HeroState().m_nFlags & (Common::kMoveToFrame | Common::kMoveToEntityNode), 0u);
+        EXPECT_EQ(HeroState().m_nFlags & (MoveCommonState::kMoveToFrame | MoveCommonState::kMoveToEntityNode), 0u);
     }
 }
 
@@ -218,9 +218,9 @@ TEST_F(gcDoEntityMoveToPointTest, ALerpHandsTheEntityTheDestinationFrame)
         }
         EXPECT_EQ(Run(*move), 1.0f);
         ExpectFrame(m_hero->GetLocalToWorld(), kHeroStart);
-        const Common& state = HeroState();
-        EXPECT_EQ(state.m_nFlags & Common::kMoveToFrame, Common::kMoveToFrame);
-        EXPECT_EQ((state.m_nFlags & Common::kMovePositionOnly) != 0, keepRotation);
+        const MoveCommonState& state = HeroState();
+        EXPECT_EQ(state.m_nFlags & MoveCommonState::kMoveToFrame, MoveCommonState::kMoveToFrame);
+        EXPECT_EQ((state.m_nFlags & MoveCommonState::kMovePositionOnly) != 0, keepRotation);
         EXPECT_EQ(state.m_tMoveRemaining, keepRotation ? cTimeValue(0) : cTimeValue(900));
         ExpectFrame(state.m_moveFrame, Frame(8.0f, 0.0f, 0.0f, keepRotation ? 30.0f : 90.0f));
     }
@@ -243,14 +243,14 @@ TEST_F(gcDoEntityMoveToPointTest, ALerpToAnEntityNodeFollowsTheNodeUnlessItIsASn
         move->GetOffset(2) = Number(1.0f);
         move->GetLerpTime() = Number(0.5f);
         EXPECT_EQ(Run(*move), 1.0f);
-        const Common& state = HeroState();
-        EXPECT_NE(state.m_nFlags & Common::kMovePositionOnly, 0u);
+        const MoveCommonState& state = HeroState();
+        EXPECT_NE(state.m_nFlags & MoveCommonState::kMovePositionOnly, 0u);
         EXPECT_EQ(state.m_tMoveRemaining, cTimeValue(300));
         if (snapshot) {
-            EXPECT_NE(state.m_nFlags & Common::kMoveToFrame, 0u);
+            EXPECT_NE(state.m_nFlags & MoveCommonState::kMoveToFrame, 0u);
             ExpectFrame(state.m_moveFrame, Frame(0.0f, -5.0f, 3.0f, 30.0f));
         } else {
-            EXPECT_NE(state.m_nFlags & Common::kMoveToEntityNode, 0u);
+            EXPECT_NE(state.m_nFlags & MoveCommonState::kMoveToEntityNode, 0u);
             EXPECT_EQ(state.m_hMoveTarget.Get(), m_guide);
             EXPECT_EQ(state.m_nMoveNode, -1);
         }
