@@ -39,6 +39,18 @@ mVec3 TurnedHeading(const mVec3& forward, float offset)
     return direction;
 }
 
+// The entity's own current nav-mesh position while it keeps one: bound to the meshes, not
+// following a path off them, the position valid.
+const eNavMeshPos* KeptNavMeshPos(const gcEntity& entity)
+{
+    const gcEntityControllerCommonState* const state = entity.GetCommonControllerState();
+    if (state == nullptr || (state->m_nFlags & gcEntityControllerCommonState::kBoundToNavMesh) == 0
+        || state->IsFollowingPathOffNavMesh() || !state->m_navMeshPos.IsValid()) {
+        return nullptr;
+    }
+    return &state->m_navMeshPos;
+}
+
 mOCS EntityFrame(const gcEntity& entity, const cName& node)
 {
     if (node.IsEmpty()) {
@@ -155,10 +167,8 @@ bool gcDoQueryNavMesh::GetObjectPosition(const cObject& object, const cName& nod
 bool gcDoQueryNavMesh::GetObjectNavMeshPos(const cObject& object, eNavMeshPos* out, const cName& node)
 {
     if (const gcEntity* const entity = As<gcEntity>(object)) {
-        const gcEntityControllerCommonState* const state = entity->GetCommonControllerState();
-        if (state != nullptr && (state->m_nFlags & gcEntityControllerCommonState::kBoundToNavMesh) != 0
-            && !state->IsFollowingPathOffNavMesh() && state->m_navMeshPos.IsValid()) {
-            *out = state->m_navMeshPos;
+        if (const eNavMeshPos* const kept = KeptNavMeshPos(*entity)) {
+            *out = *kept;
             return true;
         }
     }
@@ -219,14 +229,24 @@ float gcDoQueryNavMesh::CastNavMeshRay(const cObject& source, const cObject* des
 float gcDoQueryNavMesh::FindRandomNavMeshPos(gcEntity& source, const cObject* destination, float radius,
                                              float offset) const
 {
-    eNavMeshPos position;
-    position.pos = source.GetLocalToWorld().origin;
+    const gcEntity* originEntity = &source;
+    const ePoint* originPoint = nullptr;
     if (destination != nullptr) {
-        if (const ePoint* const point = As<ePoint>(*destination)) {
-            position.pos = point->GetFrame().origin;
-        } else if (const gcEntity* const entity = As<gcEntity>(*destination)) {
-            position.pos = entity->GetLocalToWorld().origin;
+        originPoint = As<ePoint>(*destination);
+        if (const gcEntity* const entity = As<gcEntity>(*destination)) {
+            originEntity = entity;
+        } else if (originPoint != nullptr) {
+            originEntity = nullptr;
         }
+    }
+    eNavMeshPos position;
+    position.pos = originPoint != nullptr ? originPoint->GetFrame().origin : originEntity->GetLocalToWorld().origin;
+    // The mesh and triangle an origin entity keeps lead the search for the closest: the
+    // clamp looks no further when the origin lies there, and what it finds is the same.
+    const eNavMeshPos* const kept = originEntity != nullptr ? KeptNavMeshPos(*originEntity) : nullptr;
+    if (kept != nullptr) {
+        position.navMesh = kept->navMesh;
+        position.tri = kept->tri;
     }
     if (!eNavMesh::ClampToClosest(&position)) {
         return 0.0f;
