@@ -203,6 +203,37 @@ TEST_F(gcDoEntityMoveToPointTest, AnAttachedEntityIsNotMoved)
     ExpectFrame(m_hero->GetLocalToWorld(), kHeroStart);
 }
 
+// Another machine's entity is moved there (forwarded with "Net Replicate"): here it stays
+// put, and the action still answers 1.0 for the destination it found.
+TEST_F(gcDoEntityMoveToPointTest, AnEntityControlledElsewhereIsNotMovedHere)
+{
+    m_hero->SetNetClientId(3, nwConnectionHandle());
+    const tNetStateScope net(kNetState_Networked | kNetState_Client, 1);
+    ASSERT_FALSE(m_hero->IsLocallyControlled());
+    struct Case {
+        const char* what;
+        MoveTo::gcMoveToTypes type;
+        uint32_t flags;
+        bool net;
+    } const cases[] = {
+        {"a snap", MoveTo::kPoint, 0, false},
+        {"a forwarded snap", MoveTo::kPoint, 0, true},
+        {"a lerp to a point", MoveTo::kPoint, MoveTo::kLerpToDestination, true},
+        {"a forwarded lerp along a node", MoveTo::kEntityNode, MoveTo::kLerpToDestination, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveTo* const move = ToPoint();
+        move->SetDestinationType(c.type);
+        move->GetTargetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant1));
+        move->SetFlags(c.flags);
+        move->SetNetReplicate(c.net);
+        EXPECT_EQ(Run(*move), 1.0f);
+        ExpectFrame(m_hero->GetLocalToWorld(), kHeroStart);
+        EXPECT_EQ(HeroState().m_nFlags & (MoveCommonState::kMoveToFrame | MoveCommonState::kMoveToEntityNode), 0u);
+    }
+}
+
 // A lerp hands the entity the frame a snap would reach, over the lerp time (0 when empty),
 // and leaves it where it stands.
 TEST_F(gcDoEntityMoveToPointTest, ALerpHandsTheEntityTheDestinationFrame)

@@ -167,6 +167,17 @@ TEST_F(gcDoQueryNavMeshTest, ARandomPickIsStoredAsTheEntitysDestination)
         EXPECT_TRUE(picked.IsValid());
         EXPECT_EQ(picked.navMesh.Get(), m_meshA);
     }
+    // A kept position on the other mesh that no longer lies under the entity: the pick is
+    // made from where it stands.
+    const mVec3 onB(23.0f, 1.0f, 0.0f);
+    HeroState().m_nFlags |= QueryCommonState::kBoundToNavMesh;
+    HeroState().m_navMeshPos = eNavMeshPos(&onB, 0, cHandleT<eNavMesh>(m_meshB));
+    Query* const stale = MakeQuery(Query::kRandomOnSourceMesh);
+    stale->GetDistance() = Number(0.5f);
+    EXPECT_EQ(Run(*stale), 1.0f);
+    EXPECT_EQ(HeroState().m_navMeshStart.navMesh.Get(), m_meshA);
+    HeroState().m_nFlags = 0;
+
     // Away from a destination on the other mesh: the pick lies there.
     Place(m_guide, 23.0f, 1.0f);
     Query* const away = MakeQuery(Query::kRandomOnSourceMesh, true);
