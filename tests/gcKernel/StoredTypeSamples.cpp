@@ -68,17 +68,27 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityVelocity,
         gcValEntityDistance,
         gcValEntityDirection,
+        gcValEntityScreenValue,
+        gcValBestAimHeading, gcValBestAimPitch,
+        gcValEntityPathDistance, gcValEntityPathDirection,
+        gcValPointValue,
+        gcValNavMeshDirection,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,
         gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation,
+        gcValEntityIsValid, gcValEntityIsActive, gcValEntityIsLocallyControlled, gcValEntityIsAttacking,
+        gcValEntityIsInFluid, gcValEntityHasAnimation, gcValEntityHasConstants, gcValEntityHasVariables,
+        gcValEntityHasTimeSince, gcValHasPartialController, gcValEntityPrimaryController,
+        gcValEntityVariable, gcValEntityConstant, gcValEntityTimeSince, gcValEntityColor, gcValEntitySoundFrequency,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
         gcDoInputOp, gcDoMouseOp,
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
-        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale>();
+        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
     return s_samples;
 }
 
