@@ -166,6 +166,8 @@
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/EntityCastRayOldBlocks.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
 #include "gcKernel/action/gcDoObjectLoad.h"
@@ -1554,6 +1556,64 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("castRayActions", WrittenFile([&](cFile& file) { casts->Write(file); }));
     delete casts;
+
+    // The moves: a snap of <Initiator> to <TempObject1> raised by its collider height, a lerp
+    // along <Participant1>'s "Hand" with an index, then the old forms 5 (keeping its rotation)
+    // and 6.
+    gcEvent* const moves = gcEvent::New(&pool, nullptr);
+    gcDoEntityMoveToPoint* const snap = gcDoEntityMoveToPoint::New(&pool, moves);
+    snap->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject1));
+    snap->SetFlags(gcDoEntityMoveToPoint::kOffsetHeightWorld);
+    snap->GetOffset(1) = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntityMoveToPoint* const alongHand = gcDoEntityMoveToPoint::New(&pool, moves);
+    alongHand->SetDestinationType(gcDoEntityMoveToPoint::kEntityNode);
+    alongHand->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    alongHand->SetToNode(cName("Hand"));
+    alongHand->GetNodeIndex() = gcValNumber::Make(&pool, 1.0f);
+    alongHand->SetFlags(gcDoEntityMoveToPoint::kLerpToDestination);
+    alongHand->GetLerpTime() = gcValNumber::Make(&pool, 0.5f);
+    alongHand->SetNetReplicate(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {snap, alongHand}) {
+        moves->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {5u, 6u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityMoveToPoint>(moves, version);
+        old->SetFlags(gcDoEntityMoveToPoint::kDoNotAffectRotation);
+        old->GetOffset(2) = gcValNumber::Make(&pool, -1.0f);
+        moves->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("moveToActions", WrittenFile([&](cFile& file) { moves->Write(file); }));
+    delete moves;
+
+    // The nav-mesh queries: a ray from <Initiator> toward <Participant1>'s "Head", a random
+    // pick on linked meshes away from <TempObject1>, and a comparison of meshes with no
+    // destination.
+    gcEvent* const queries = gcEvent::New(&pool, nullptr);
+    const auto entityReference = [&](cBase* owner, gcDesiredEntityHelper::gcPrimary rule) {
+        gcDesiredEntity* const reference = gcDesiredEntity::New(&pool, owner);
+        reference->SetHelper(gcDesiredEntityHelper(rule));
+        return reference;
+    };
+    gcDoQueryNavMesh* const navRay = gcDoQueryNavMesh::New(&pool, queries);
+    navRay->SetSourceObject(entityReference(navRay, gcDesiredEntityHelper::kInitiator));
+    navRay->SetDestObject(entityReference(navRay, gcDesiredEntityHelper::kParticipant1));
+    navRay->SetDestNode(cName("Head"));
+    navRay->GetDistance() = gcValNumber::Make(&pool, 3.0f);
+    gcDoQueryNavMesh* const navPick = gcDoQueryNavMesh::New(&pool, queries);
+    navPick->SetQueryType(gcDoQueryNavMesh::kRandomOnLinkedMesh);
+    navPick->SetSourceObject(entityReference(navPick, gcDesiredEntityHelper::kInitiator));
+    gcDesiredPoint* const awayFrom = gcDesiredPoint::New(&pool, navPick);
+    awayFrom->SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject1));
+    navPick->SetDestObject(awayFrom);
+    navPick->GetHeadingOffset() = gcValNumber::Make(&pool, 90.0f);
+    gcDoQueryNavMesh* const sameMesh = gcDoQueryNavMesh::New(&pool, queries);
+    sameMesh->SetQueryType(gcDoQueryNavMesh::kVerifySameMesh);
+    sameMesh->SetSourceObject(entityReference(sameMesh, gcDesiredEntityHelper::kParticipant2));
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {navRay, navPick, sameMesh}) {
+        queries->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("navMeshQueryActions", WrittenFile([&](cFile& file) { queries->Write(file); }));
+    delete queries;
 
     // The map and region-set loads: to map 1 behind loading screen 0 with a region set, an
     // exit, and a region set by index with its two events; then a capture into buffer 0, the

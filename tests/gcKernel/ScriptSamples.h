@@ -177,6 +177,8 @@
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
@@ -2566,6 +2568,59 @@ struct tSample<gcDoEntitySpawn> {
             number += 1.0f;
         }
         return spawn;
+    }
+};
+
+// A lerp to a camera with every operand, rotation type and reference held.
+template <>
+struct tSample<gcDoEntityMoveToPoint> {
+    static gcDoEntityMoveToPoint* Make(cMemPool* pool)
+    {
+        using A = gcDoEntityMoveToPoint;
+        A* const move = A::New(pool, nullptr);
+        move->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        move->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        move->GetTargetEntity().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2, gcDesiredEntityHelper::kParent));
+        move->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+        move->SetDestinationType(A::kCamera);
+        move->SetOffsetRotation(A::kOffsetSource);
+        move->SetFinalRotation(A::kFinalDestination);
+        move->SetFlags(A::kLerpToDestination | A::kOffsetHeightLocal | A::kEntitySnapshot);
+        move->SetToNode(cName("Hand"));
+        move->SetNetReplicate(true);
+        float number = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            for (gcDesiredValue* value : {&move->GetOffset(i), &move->GetOffsetOverride(i), &move->GetFinalOverride(i)}) {
+                *value = gcValNumber::Make(pool, number);
+                number += 1.0f;
+            }
+        }
+        move->GetLerpTime() = gcValNumber::Make(pool, 1.5f);
+        move->GetNodeIndex() = gcValNumber::Make(pool, 2.0f);
+        return move;
+    }
+};
+
+// A random pick on linked meshes from <Participant1> away from a point, with both nodes and
+// both operands held.
+template <>
+struct tSample<gcDoQueryNavMesh> {
+    static gcDoQueryNavMesh* Make(cMemPool* pool)
+    {
+        gcDoQueryNavMesh* const query = gcDoQueryNavMesh::New(pool, nullptr);
+        gcDesiredEntity* const source = gcDesiredEntity::New(pool, query);
+        source->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        query->SetSourceObject(source);
+        gcDesiredPoint* const away = gcDesiredPoint::New(pool, query);
+        away->SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        query->SetDestObject(away);
+        query->GetHeadingOffset() = gcValNumber::Make(pool, 45.0f);
+        query->GetDistance() = gcValNumber::Make(pool, 3.0f);
+        query->SetSourceNode(cName("Feet"));
+        query->SetDestNode(cName("Base"));
+        query->SetQueryType(gcDoQueryNavMesh::kRandomOnLinkedMesh);
+        return query;
     }
 };
 

@@ -61,6 +61,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoPlay2dSound, gcDoPrecacheTextures, gcValFireContHumanVariable, gcValFireContExplodeableVariable,
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
+        gcDoEntityMoveToPoint,
+        gcDoQueryNavMesh,
         gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
         gcDoTriggerActivate, gcValEnumerationEntry,
         gcValEntityVelocity,

@@ -183,6 +183,8 @@
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
 #include "gcKernel/action/gcDoObjectLoad.h"
@@ -439,6 +441,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoDecalSpawn::Type(), 165, "gcDoDecalSpawn", "Decal Spawn", 107, false, 0},
         {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
         {gcDoEntityCastRay::Type(), 281, "gcDoEntityCastRay", "Entity Cast Ray", 107, false, 128},
+        {gcDoEntityMoveToPoint::Type(), 220, "gcDoEntityMoveToPoint", "Entity Move To", 107, false, 0},
+        {gcDoQueryNavMesh::Type(), 413, "gcDoQueryNavMesh", "NavMesh Query", 107, false, 128},
         {gcDoChangeState::Type(), 194, "gcDoChangeState", "Change State", 107, false, 0},
         {gcDoSetEventEnumParam::Type(), 340, "gcDoSetEventEnumParam", "Set Event Enum Param", 107, false, 0},
         {gcDoSetEventObject::Type(), 246, "gcDoSetEventObject", "Set Event Object", 107, false, 0},
