@@ -76,7 +76,9 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValUserStatus, gcValMemCardStatus, gcValDriveStatus, gcValHeadset,
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
-        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale>();
+        gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
+        gcDoEntityAssignPath, gcDoEntitySetLookAtTarget, gcDoEntitySetGeomCurveTarget,
+        gcDoEntityApplyRigidBodyImpulse, gcDoEntitySetNextProjectile, gcDoEntityBipedSetShape>();
     return s_samples;
 }
 

@@ -5,6 +5,7 @@
 
 #include "gcKernel/action/gcDoObjectLoad.h"
 #include "gcKernel/script/data/gcTableColumnCells.h"
+#include "gcKernel/script/data/gcTableColumnFloat.h"
 #include "gcKernel/script/data/gcTableColumnGUID.h"
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/value/gcValNumber.h"
