@@ -67,6 +67,16 @@ TEST_F(gcDoEntitySetNextProjectileTest, SettingLinksTheStreamToTheNodeAndClearin
     EXPECT_EQ(m_drop->GetNextProjectile().Get(), m_projectile);
 }
 
+TEST_F(gcDoEntitySetNextProjectileTest, AnEntityWithoutAHoseStreamAnswersOneAndTakesNoLink)
+{
+    m_drop = MakeDrop("Bare", {});
+    for (const tLink::gcNextProjectileAction action : {tLink::kSet, tLink::kClear}) {
+        m_action->SetAction(action);
+        EXPECT_EQ(Run(), 1.0f);
+        EXPECT_EQ(m_drop->GetNextProjectile(), cHandleT<gcEntity>());
+    }
+}
+
 TEST_F(gcDoEntitySetNextProjectileTest, AnEntityNotFoundOrControlledElsewhereIsLeftAloneWithZero)
 {
     EXPECT_EQ(m_action->Evaluate(), 0.0f) << "no script runs";
