@@ -45,23 +45,35 @@ const cEnum* cGetEnum(gcDoEntityApplyRigidBodyImpulse::gcApplyLocation)
     return &s_table;
 }
 
-// Shown as "General" (the entity) and "Impulse"; stored in declaration order, the angular
-// and linear values since version 5.
+// Shown as "General" (the entity) and "Impulse"; stored and visited in declaration order,
+// the angular and linear values stored since version 5.
 const cFields& gcDoEntityApplyRigidBodyImpulse::Fields()
 {
     using T = gcDoEntityApplyRigidBodyImpulse;
     constexpr cPropertyKind kValue = cPropertyKind_OwnedValue;
     const auto push = [](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPush>(); };
     const auto linearAngular = [](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLinearAngular>(); };
-    static const cFieldTable<14, 2> s_fields("General", gcAction::Properties(), {
+    static const cFieldTable<17, 2> s_fields("General", gcAction::Properties(), {
         cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "").StoredAt(3),
         cGroupStart("Impulse"),
         cField<&T::m_ImpulseHeading>(kValue, "Impulse Heading", "").StoredAt(4).Shown(push),
         cField<&T::m_ImpulsePitch>(kValue, "Impulse Pitch", "").StoredAt(5).Shown(push),
         cField<&T::m_ImpulseForce>(kValue, "Impulse Force", "").StoredAt(6).Shown(push),
-        cField<&T::m_LinearX>(kValue, "Linear X", "").StoredAt(10).Since(kLinearAngularVersion).Shown(linearAngular),
-        cField<&T::m_LinearY>(kValue, "Linear Y", "").StoredAt(11).Since(kLinearAngularVersion).Shown(linearAngular),
-        cField<&T::m_LinearZ>(kValue, "Linear Z", "").StoredAt(12).Since(kLinearAngularVersion).Shown(linearAngular),
+        cField<&T::m_LinearX>(kValue, "Linear X", "")
+            .StoredAt(10)
+            .Since(kLinearAngularVersion)
+            .NotVisited()
+            .Shown(linearAngular),
+        cField<&T::m_LinearY>(kValue, "Linear Y", "")
+            .StoredAt(11)
+            .Since(kLinearAngularVersion)
+            .NotVisited()
+            .Shown(linearAngular),
+        cField<&T::m_LinearZ>(kValue, "Linear Z", "")
+            .StoredAt(12)
+            .Since(kLinearAngularVersion)
+            .NotVisited()
+            .Shown(linearAngular),
         cField<&T::m_AngularAxisHeading>(kValue, "Angular Axis Heading", "")
             .StoredAt(7)
             .Since(kLinearAngularVersion)
@@ -79,6 +91,9 @@ const cFields& gcDoEntityApplyRigidBodyImpulse::Fields()
         cField<&T::m_Helper>(cPropertyKind_Name, "Helper", "").StoredAt(2).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&T::ShowsHelper>();
         }),
+        cField<&T::m_LinearX>().NotStored(),
+        cField<&T::m_LinearY>().NotStored(),
+        cField<&T::m_LinearZ>().NotStored(),
     });
     return s_fields;
 }

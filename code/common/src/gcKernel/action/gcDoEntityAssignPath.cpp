@@ -27,17 +27,18 @@ const cEnum* cGetEnum(gcDoEntityAssignPath::gcFlags)
 }
 
 // Shown as "General" (entity, path, event) and "Settings" (start, destination, flags);
-// stored as flags, entity, path, start, destination, event.
+// stored as flags, entity, path, start, destination, event; visited as stored.
 const cFields& gcDoEntityAssignPath::Fields()
 {
     using T = gcDoEntityAssignPath;
-    static const cFieldTable<7, 2> s_fields("General", gcAction::Properties(), {
+    static const cFieldTable<8, 2> s_fields("General", gcAction::Properties(), {
         cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "").StoredAt(1),
         cField<&T::m_Path>(gcPropertyKind_DesiredPath, "Path", "")
             .StoredAt(2)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPath>(); }),
         cField<&T::m_OnCompleted>(gcPropertyKind_Event, "OnCompleted", "")
             .StoredAt(5)
+            .NotVisited()
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPath>(); }),
         cGroupStart("Settings"),
         cField<&T::m_StartOnPath>(cPropertyKind_OwnedValue, "Start on Path", "Starting point on path ( 0.0 - 1.0f )")
@@ -51,6 +52,7 @@ const cFields& gcDoEntityAssignPath::Fields()
                 .Enum(cGetEnum(kSnap))
                 .OnChanged<&T::OnFlagsChanged>())
             .StoredAt(0),
+        cField<&T::m_OnCompleted>().NotStored(),
     });
     return s_fields;
 }

@@ -21,11 +21,11 @@ const cEnum* cGetEnum(gcDoEntitySetGeomCurveTarget::gcMode)
 }
 
 // Shown as entity, sub-geometry index, mode, target entity, node, point; stored as entity,
-// index, mode, point, target entity, node.
+// index, mode, point, target entity, node; visited as stored.
 const cFields& gcDoEntitySetGeomCurveTarget::Fields()
 {
     using T = gcDoEntitySetGeomCurveTarget;
-    static const cFieldTable<6> s_fields("General", gcAction::Properties(), {
+    static const cFieldTable<7> s_fields("General", gcAction::Properties(), {
         cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "").StoredAt(0),
         cField<&T::m_SubGeomIndex>(cPropertyKind_Int, "SubGeom Index", "The subgeom to set the desiredTarget on.")
             .StoredAt(1)
@@ -33,6 +33,7 @@ const cFields& gcDoEntitySetGeomCurveTarget::Fields()
         cField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "").StoredAt(2),
         cField<&T::m_TargetEntity>(gcPropertyKind_DesiredEntity, "Target Entity", "The desiredEntity to lookat.")
             .StoredAt(4)
+            .NotVisited()
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsEntityNode>(); }),
         cField<&T::m_Node>(cPropertyKind_Name, "Node", "The node to look at or from depending on the mode.")
             .StoredAt(5)
@@ -40,6 +41,7 @@ const cFields& gcDoEntitySetGeomCurveTarget::Fields()
         cField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point", "The point to lookat.")
             .StoredAt(3)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPoint>(); }),
+        cField<&T::m_TargetEntity>().NotStored(),
     });
     return s_fields;
 }

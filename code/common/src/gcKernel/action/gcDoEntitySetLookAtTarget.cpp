@@ -22,11 +22,11 @@ const cEnum* cGetEnum(gcDoEntitySetLookAtTarget::gcMode)
 }
 
 // Shown as entity, controller, mode, target entity, node, point; stored as entity,
-// controller, mode, point, target entity, node.
+// controller, mode, point, target entity, node; visited as stored.
 const cFields& gcDoEntitySetLookAtTarget::Fields()
 {
     using T = gcDoEntitySetLookAtTarget;
-    static const cFieldTable<6> s_fields("General", gcAction::Properties(), {
+    static const cFieldTable<7> s_fields("General", gcAction::Properties(), {
         cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "").StoredAt(0),
         cField<&T::m_Controller>(gcPropertyKind_EmbeddedEnumEntryRef, "Controller",
             "The lookat controller( s ) to set the desiredTarget on.")
@@ -34,6 +34,7 @@ const cFields& gcDoEntitySetLookAtTarget::Fields()
         cField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "").StoredAt(2),
         cField<&T::m_TargetEntity>(gcPropertyKind_DesiredEntity, "Target Entity", "The desiredEntity to lookat.")
             .StoredAt(4)
+            .NotVisited()
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTargetEntity>(); }),
         cField<&T::m_Node>(cPropertyKind_Name, "Node", "The node to look at or from depending on the mode.")
             .StoredAt(5)
@@ -44,6 +45,7 @@ const cFields& gcDoEntitySetLookAtTarget::Fields()
                 d.Accepts(ePoint::Type());
                 d.ApplicableIf<&T::ShowsPoint>();
             }),
+        cField<&T::m_TargetEntity>().NotStored(),
     });
     return s_fields;
 }
