@@ -20,6 +20,10 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/EntityPlaySoundOldBlocks.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/EntitySendMessageOldBlocks.h"
 #include "gcKernel/action/gcDoEntityActivatePartialController.h"
@@ -131,11 +135,34 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -795,6 +822,52 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
     delete entityActions;
 
+    // The partial body, attack and entity sound actions: a slot's custom animation from a
+    // quarter in; a chain into branch 1 and a forced custom partial body attack, each also in
+    // its version-3 form; two sounds on channel 2, in each form from 7 to 3, and a stop.
+    gcEvent* const bodyActions = gcEvent::New(&pool, nullptr);
+    gcDoEntityPlayPartialBodyAnimation* const nod = gcDoEntityPlayPartialBodyAnimation::New(&pool, bodyActions);
+    nod->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10001u))));
+    nod->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+    nod->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject1));
+    nod->GetStartOffset() = gcValNumber::Make(&pool, 0.25f);
+    bodyActions->GetExpressions().AddExpression(nod);
+    for (const unsigned int version : {4u, 3u}) {
+        auto* const chain = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityAttack>(bodyActions, version);
+        chain->SetAttackMode(gcDoEntityAttack::kChainAttack);
+        chain->GetBranch() = gcValNumber::Make(&pool, 1.0f);
+        chain->GetAttack().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10003u))));
+        auto* const force =
+            new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityPartialBodyAttack>(bodyActions, version);
+        force->SetAttackMode(gcDoEntityAttack::kForceAttack);
+        force->SetAttackType(gcDoEntityAttack::kCustom);
+        force->GetCustomAttack().SetHelper(gcDesiredCustomAttackHelper(gcDesiredObjectHelper::kParticipant2));
+        force->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        bodyActions->GetExpressions().AddExpression(chain);
+        bodyActions->GetExpressions().AddExpression(force);
+    }
+    for (const unsigned int version : {7u, 6u, 5u, 4u, 3u}) {
+        auto* const play = new (&pool, __FILE__, __LINE__) tEntityPlaySoundOfVersion(bodyActions, version);
+        play->GetChannel() = gcValNumber::Make(&pool, 2.0f);
+        for (const gcDesiredObjectHelper::gcPrimary rule :
+            {gcDesiredObjectHelper::kTempObject1, gcDesiredObjectHelper::kParticipant1}) {
+            gcDesiredSoundData* const sound = gcDesiredSoundData::New(&pool, play);
+            sound->SetHelper(gcDesiredSoundDataHelper(rule));
+            play->GetSounds().Add(sound);
+        }
+        play->m_oldValues[0] = gcValNumber::Make(&pool, 1.0f);
+        play->m_oldValue = gcValNumber::Make(&pool, 3.0f);
+        bodyActions->GetExpressions().AddExpression(play);
+    }
+    gcDoEntityPlaySound* const stop = gcDoEntityPlaySound::New(&pool, bodyActions);
+    stop->SetStopChannel(true);
+    bodyActions->GetExpressions().AddExpression(stop);
+    seeds.Write("entityBodyActions", WrittenFile([&](cFile& file) { bodyActions->Write(file); }));
+    delete bodyActions;
+
     // The message and partial-controller actions: a message posted over the network with an
     // override and slots 1 and 3, the same in the older block whose delivery is a bool, a
     // message to the partial controllers of any slot, an attractor's indexed node and its
@@ -1257,6 +1330,192 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     addTest(pastAll);
     seeds.Write("entityDirection", WrittenFile([&](cFile& file) { aimTests->Write(file); }));
     delete aimTests;
+
+    // Screen tests: if the first participant's Head, led from viewport 3's camera, is on
+    // screen; one with a value and an adjustment past their tables (stored as such).
+    gcEvent* const screenTests = gcEvent::New(&pool, nullptr);
+    gcValEntityScreenValue* const onScreen = gcValEntityScreenValue::New(&pool, nullptr);
+    onScreen->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    onScreen->SetHelperNode(cName("Head"));
+    onScreen->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+    onScreen->SetValue(gcValEntityScreenValue::kXYZPos);
+    onScreen->SetAdjustment(gcValEntityScreenValue::kLeadTarget);
+    onScreen->GetShotSpeed() = gcValNumber::Make(&pool, 40.0f);
+    onScreen->GetWorldZOffset() = gcValNumber::Make(&pool, 0.5f);
+    gcValEntityScreenValue* const screenPast = gcValEntityScreenValue::New(&pool, nullptr);
+    screenPast->SetValue(static_cast<gcValEntityScreenValue::eValue>(6));
+    screenPast->SetAdjustment(static_cast<gcValEntityScreenValue::gcAdjustment>(-1));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {onScreen, screenPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, screenTests);
+        ifTest->SetChild(0, test);
+        screenTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityScreen", WrittenFile([&](cFile& file) { screenTests->Write(file); }));
+    delete screenTests;
+
+    // Best aim: if player 1 turns toward the first participant, by each class.
+    gcEvent* const bestAim = gcEvent::New(&pool, nullptr);
+    gcValBestAimHeading* const aimHeading = gcValBestAimHeading::New(&pool, nullptr);
+    aimHeading->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+    aimHeading->SetFromNode(cName("Muzzle"));
+    aimHeading->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    gcValBestAimPitch* const aimPitch = gcValBestAimPitch::New(&pool, nullptr);
+    aimPitch->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {aimHeading, aimPitch}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, bestAim);
+        ifTest->SetChild(0, test);
+        bestAim->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("bestAim", WrittenFile([&](cFile& file) { bestAim->Write(file); }));
+    delete bestAim;
+
+    // Path tests: if the initiator is within PathT 2.5 of its path along it, if it heads for
+    // its lead position; one of each with its enumerators past their tables (stored as such).
+    gcEvent* const pathTests = gcEvent::New(&pool, nullptr);
+    gcValEntityPathDistance* const along = gcValEntityPathDistance::New(&pool, nullptr);
+    along->SetDistance(gcValEntityPathDistance::kDistanceAlongUnits);
+    along->SetDestination(gcValEntityPathDistance::kPathTPos);
+    along->GetPathT() = gcValNumber::Make(&pool, 2.5f);
+    gcValEntityPathDistance* const distancePast = gcValEntityPathDistance::New(&pool, nullptr);
+    distancePast->SetDistance(static_cast<gcValEntityPathDistance::gcDistance>(4));
+    distancePast->SetDestination(static_cast<gcValEntityPathDistance::gcDestination>(-1));
+    distancePast->SetReserved(0xFFFFFFFFu);
+    gcValEntityPathDirection* const heading = gcValEntityPathDirection::New(&pool, nullptr);
+    gcValEntityPathDirection* const directionPast = gcValEntityPathDirection::New(&pool, nullptr);
+    directionPast->SetAxis(static_cast<gcValEntityPathDirection::gcAxis>(5));
+    directionPast->SetDestination(static_cast<gcValEntityPathDirection::gcDestination>(2));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {along, distancePast, heading, directionPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, pathTests);
+        ifTest->SetChild(0, test);
+        pathTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityPath", WrittenFile([&](cFile& file) { pathTests->Write(file); }));
+    delete pathTests;
+
+    // Point values: if the event happened above 2, if the point in the second temporary object slot
+    // turns; one with a point type and a variable past their tables (stored as such).
+    gcEvent* const pointTests = gcEvent::New(&pool, nullptr);
+    gcValPointValue* const eventHeight = gcValPointValue::New(&pool, nullptr);
+    eventHeight->SetPointType(gcValPointValue::kEventLocation);
+    eventHeight->SetVariable(gcValPointValue::kZ);
+    gcValPointValue* const pointHeading = gcValPointValue::New(&pool, nullptr);
+    pointHeading->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+    gcValPointValue* const pointPast = gcValPointValue::New(&pool, nullptr);
+    pointPast->SetPointType(static_cast<gcValPointValue::gcPointType>(2));
+    pointPast->SetVariable(static_cast<gcValPointValue::gcValue>(0x7FFFFFFF));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {eventHeight, pointHeading, pointPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, pointTests);
+        ifTest->SetChild(0, test);
+        pointTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("pointValue", WrittenFile([&](cFile& file) { pointTests->Write(file); }));
+    delete pointTests;
+
+    // Steering: if the initiator finds a way to player 1's Chest, storing the distance in
+    // Temp4 and saving the destination; if it finds one to its saved destination; one with
+    // flags and a temporary past their tables (stored as such).
+    gcEvent* const steerTests = gcEvent::New(&pool, nullptr);
+    gcValNavMeshDirection* const toPlayer = gcValNavMeshDirection::New(&pool, nullptr);
+    gcDesiredEntity* const playerOne = gcDesiredEntity::New(&pool, nullptr);
+    playerOne->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+    toPlayer->SetTo(playerOne);
+    toPlayer->SetToNode(cName("Chest"));
+    toPlayer->SetFlag(gcValNavMeshDirection::kStoreXYDistanceInTemp | gcValNavMeshDirection::kSaveDestinationInEntity,
+        true);
+    toPlayer->SetTemp(gcEventStackData::kTemp4);
+    gcValNavMeshDirection* const toSaved = gcValNavMeshDirection::New(&pool, nullptr);
+    toSaved->SetFlag(gcValNavMeshDirection::kUseStoredDestination, true);
+    gcValNavMeshDirection* const steerPast = gcValNavMeshDirection::New(&pool, nullptr);
+    steerPast->SetFlag(static_cast<int>(0xFFFFFFF1u), true);
+    steerPast->SetTemp(static_cast<gcEventStackData::gcTemp>(5));
+    steerPast->SetIterations(-1);
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {toPlayer, toSaved, steerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, steerTests);
+        ifTest->SetChild(0, test);
+        steerTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("navMeshDirection", WrittenFile([&](cFile& file) { steerTests->Write(file); }));
+    delete steerTests;
+
+    // Entity state tests: if the initiator is of a template, active, controlled here,
+    // attacking with the first enumeration parameter's partial body controller, with its Feet
+    // in fluid, has the parameter's animation, script data sets and partial controller
+    // (active), and its previous primary controller; and an attack type and a controller
+    // past their tables (stored as such: they read 0 and -1).
+    gcEvent* const stateTests = gcEvent::New(&pool, nullptr);
+    const gcDesiredEnumerationEntryHelper firstEnumParam(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+    gcValEntityIsValid* const ofTemplate = gcValEntityIsValid::New(&pool, nullptr);
+    ofTemplate->SetByTemplate(true);
+    gcValEntityIsAttacking* const partialAttack = gcValEntityIsAttacking::New(&pool, nullptr);
+    partialAttack->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+    partialAttack->GetPartialSlot().SetHelper(firstEnumParam);
+    gcValEntityIsInFluid* const feetWet = gcValEntityIsInFluid::New(&pool, nullptr);
+    feetWet->SetHelper(cName("Feet"));
+    gcValEntityHasAnimation* const hasAnimation = gcValEntityHasAnimation::New(&pool, nullptr);
+    hasAnimation->GetAnimation().SetHelper(firstEnumParam);
+    gcValEntityHasTimeSince* const hasTimeSince = gcValEntityHasTimeSince::New(&pool, nullptr);
+    hasTimeSince->GetTimeSince().SetHelper(firstEnumParam);
+    gcValHasPartialController* const hasPartial = gcValHasPartialController::New(&pool, nullptr);
+    hasPartial->GetPartialController().SetHelper(firstEnumParam);
+    hasPartial->SetConfirmActive(true);
+    gcValEntityPrimaryController* const previousController = gcValEntityPrimaryController::New(&pool, nullptr);
+    previousController->SetController(gcValEntityPrimaryController::kPrevious);
+    gcValEntityIsAttacking* const attackPast = gcValEntityIsAttacking::New(&pool, nullptr);
+    attackPast->SetAttackType(static_cast<gcValEntityIsAttacking::gcEntityIsAttackingFlags>(0xFFFFFFF0u));
+    gcValEntityPrimaryController* const controllerPast = gcValEntityPrimaryController::New(&pool, nullptr);
+    controllerPast->SetController(static_cast<gcValEntityPrimaryController::eController>(-3));
+    for (gcExpression* const test : std::initializer_list<gcExpression*> {ofTemplate,
+             gcValEntityIsActive::New(&pool, nullptr), gcValEntityIsLocallyControlled::New(&pool, nullptr),
+             partialAttack, feetWet, hasAnimation, gcValEntityHasConstants::New(&pool, nullptr),
+             gcValEntityHasVariables::New(&pool, nullptr), hasTimeSince, hasPartial, previousController, attackPast,
+             controllerPast}) {
+        gcDoEvaluation* const ifTest = gcDoEvaluation::New(&pool, stateTests);
+        ifTest->SetChild(0, test);
+        stateTests->GetExpressions().AddExpression(ifTest);
+    }
+    seeds.Write("entityStateTests", WrittenFile([&](cFile& file) { stateTests->Write(file); }));
+    delete stateTests;
+
+    // Entity data: the first enumeration parameter's variable of the initiator set from its
+    // constant, its timer set to the variable, its alpha to 0.5 and a colour component past
+    // the table to 1; the sound offset in blocks of each version read (1 without Set Volume,
+    // 2 without Use Semitones and Fade).
+    {
+        gcEvent* const dataSets = gcEvent::New(&pool, nullptr);
+        const auto addSet = [&](gcLValue* target, gcExpression* source) {
+            gcDoSetValue* const set = gcDoSetValue::New(&pool, dataSets);
+            set->SetChild(0, target);
+            set->SetChild(1, source);
+            dataSets->GetExpressions().AddExpression(set);
+        };
+        gcValEntityVariable* const variable = gcValEntityVariable::New(&pool, nullptr);
+        variable->GetVariable().SetHelper(firstEnumParam);
+        gcValEntityConstant* const constant = gcValEntityConstant::New(&pool, nullptr);
+        constant->GetConstant().SetHelper(firstEnumParam);
+        addSet(variable, constant);
+        gcValEntityTimeSince* const timer = gcValEntityTimeSince::New(&pool, nullptr);
+        timer->GetTimeSince().SetHelper(firstEnumParam);
+        gcValEntityVariable* const timerSource = gcValEntityVariable::New(&pool, nullptr);
+        timerSource->GetVariable().SetHelper(firstEnumParam);
+        addSet(timer, timerSource);
+        gcValEntityColor* const alpha = gcValEntityColor::New(&pool, nullptr);
+        alpha->SetVariable(gcValEntityColor::kAlpha);
+        addSet(alpha, gcValNumber::Make(&pool, 0.5f));
+        gcValEntityColor* const colourPast = gcValEntityColor::New(&pool, nullptr);
+        colourPast->SetVariable(static_cast<gcValEntityColor::EVar>(4));
+        addSet(colourPast, gcValNumber::Make(&pool, 1.0f));
+        for (const unsigned int version : {1u, 2u, 3u}) {
+            auto* const offset =
+                new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcValEntitySoundFrequency>(nullptr, version);
+            offset->GetChannel() = gcValNumber::Make(&pool, 1.0f);
+            offset->SetSetVolume(true);
+            offset->SetUseSemitones(false);
+            addSet(offset, gcValNumber::Make(&pool, 3.0f));
+        }
+        seeds.Write("entityData", WrittenFile([&](cFile& file) { dataSets->Write(file); }));
+        delete dataSets;
+    }
 
     // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
     gcEvent* const explode = gcEvent::New(&pool, nullptr);

@@ -121,6 +121,10 @@
 #include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
 #include "gcKernel/action/gcDoEntitySetNextProjectile.h"
 #include "gcKernel/action/gcDoEntityBipedSetShape.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -146,11 +150,34 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -1779,6 +1806,66 @@ struct tSample<gcDoEntitySetPartialBodyTimeScale> {
     }
 };
 
+template <>
+struct tSample<gcDoEntityPlayPartialBodyAnimation> {
+    static gcDoEntityPlayPartialBodyAnimation* Make(cMemPool* pool)
+    {
+        gcDoEntityPlayPartialBodyAnimation* const play = gcDoEntityPlayPartialBodyAnimation::New(pool, nullptr);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        play->GetController().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kFirst));
+        play->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+        play->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject3));
+        play->GetStartOffset() = gcValNumber::Make(pool, 0.75f);
+        return play;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityAttack> {
+    static gcDoEntityAttack* Make(cMemPool* pool)
+    {
+        gcDoEntityAttack* const attack = gcDoEntityAttack::New(pool, nullptr);
+        attack->SetAttackMode(gcDoEntityAttack::kChainAttack);
+        attack->SetAttackType(gcDoEntityAttack::kCustom);
+        attack->GetCustomAttack().SetHelper(gcDesiredCustomAttackHelper(gcDesiredObjectHelper::kParticipant1));
+        attack->GetBranch() = gcValNumber::Make(pool, 1.0f);
+        return attack;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPartialBodyAttack> {
+    static gcDoEntityPartialBodyAttack* Make(cMemPool* pool)
+    {
+        gcDoEntityPartialBodyAttack* const attack = gcDoEntityPartialBodyAttack::New(pool, nullptr);
+        attack->SetAttackMode(gcDoEntityAttack::kForceAttack);
+        attack->GetAttack().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
+            gcDesiredEnumerationEntryHelper::kLast));
+        attack->GetPartialSlot().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+            gcDesiredEnumerationEntryHelper::kAsFound));
+        return attack;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPlaySound> {
+    static gcDoEntityPlaySound* Make(cMemPool* pool)
+    {
+        gcDoEntityPlaySound* const play = gcDoEntityPlaySound::New(pool, nullptr);
+        play->GetChannel() = gcValNumber::Make(pool, 3.0f);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        for (const gcDesiredObjectHelper::gcPrimary rule :
+            {gcDesiredObjectHelper::kParticipant2, gcDesiredObjectHelper::kTempObject1}) {
+            gcDesiredSoundData* const sound = gcDesiredSoundData::New(pool, play);
+            sound->SetHelper(gcDesiredSoundDataHelper(rule));
+            play->GetSounds().Add(sound);
+        }
+        play->GetSounds().Add(nullptr);
+        return play;
+    }
+};
+
 // The movement actions: flags off their defaults, references moved off "<Initiator>", an
 // event with an action, every value set.
 template <>
@@ -2171,6 +2258,104 @@ struct tSample<gcValEntityDistance> {
 };
 
 template <>
+struct tSample<gcValEntityScreenValue> {
+    static gcValEntityScreenValue* Make(cMemPool* pool)
+    {
+        gcValEntityScreenValue* const value = gcValEntityScreenValue::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetHelperNode(cName("Head"));
+        value->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+        value->SetValue(gcValEntityScreenValue::kXYZPos);
+        value->SetAdjustment(gcValEntityScreenValue::kUseGravityScale);
+        value->GetShotSpeed().SetValue(gcValNumber::Make(pool, 40.0f));
+        value->GetShotGravityScale().SetValue(gcValNumber::Make(pool, 2.0f));
+        value->GetWorldZOffset().SetValue(gcValNumber::Make(pool, 0.5f));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBestAimHeading> {
+    static gcValBestAimHeading* Make(cMemPool* pool)
+    {
+        gcValBestAimHeading* const value = gcValBestAimHeading::New(pool, nullptr);
+        value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetFromNode(cName("Muzzle"));
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBestAimPitch> {
+    static gcValBestAimPitch* Make(cMemPool* pool)
+    {
+        gcValBestAimPitch* const value = gcValBestAimPitch::New(pool, nullptr);
+        value->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetFromNode(cName("Muzzle"));
+        value->GetToEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPathDistance> {
+    static gcValEntityPathDistance* Make(cMemPool* pool)
+    {
+        gcValEntityPathDistance* const value = gcValEntityPathDistance::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetReserved(0x01020304u);
+        value->SetDistance(gcValEntityPathDistance::kDistanceAlongUnits);
+        value->SetDestination(gcValEntityPathDistance::kPathTPos);
+        value->GetPathT().SetValue(gcValNumber::Make(pool, 1.5f));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPathDirection> {
+    static gcValEntityPathDirection* Make(cMemPool* pool)
+    {
+        gcValEntityPathDirection* const value = gcValEntityPathDirection::New(pool, nullptr);
+        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetAxis(gcValEntityPathDirection::kRollAt);
+        value->SetDestination(gcValEntityPathDirection::kCurrentPos);
+        value->SetReserved(0x0A0B0C0Du);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValPointValue> {
+    static gcValPointValue* Make(cMemPool* pool)
+    {
+        gcValPointValue* const value = gcValPointValue::New(pool, nullptr);
+        value->SetPointType(gcValPointValue::kEventLocation);
+        value->SetVariable(gcValPointValue::kZ);
+        value->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValNavMeshDirection> {
+    static gcValNavMeshDirection* Make(cMemPool* pool)
+    {
+        gcValNavMeshDirection* const value = gcValNavMeshDirection::New(pool, nullptr);
+        value->GetFrom().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        gcDesiredEntity* const to = gcDesiredEntity::New(pool, nullptr);
+        to->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1));
+        value->SetTo(to);
+        value->SetIterations(7);
+        value->SetFlag(gcValNavMeshDirection::kStoreXYDistanceInTemp | gcValNavMeshDirection::kSaveDestinationInEntity,
+            true);
+        value->SetToNode(cName("Chest"));
+        value->SetTemp(gcEventStackData::kTemp4);
+        return value;
+    }
+};
+
+template <>
 struct tSample<gcValEntityVelocity> {
     static gcValEntityVelocity* Make(cMemPool* pool)
     {
@@ -2257,6 +2442,169 @@ struct tSample<gcValObjectHasRelation> {
         value->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam2,
             gcDesiredEnumerationEntryHelper::kAsFound));
         value->SetConfirmRelationSet(true);
+        return value;
+    }
+};
+
+// The entity state tests: each with the second participant as its entity and its own
+// fields away from their defaults.
+template <class T>
+T* MakeEntityStateTest(cMemPool* pool)
+{
+    T* const value = T::New(pool, nullptr);
+    value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+    return value;
+}
+inline gcDesiredEnumerationEntryHelper FirstEnumParam()
+{
+    return gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1,
+        gcDesiredEnumerationEntryHelper::kAsFound);
+}
+
+template <>
+struct tSample<gcValEntityIsValid> {
+    static gcValEntityIsValid* Make(cMemPool* pool)
+    {
+        gcValEntityIsValid* const value = MakeEntityStateTest<gcValEntityIsValid>(pool);
+        value->SetByTemplate(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsActive> {
+    static gcValEntityIsActive* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityIsActive>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityIsLocallyControlled> {
+    static gcValEntityIsLocallyControlled* Make(cMemPool* pool)
+    {
+        return MakeEntityStateTest<gcValEntityIsLocallyControlled>(pool);
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsAttacking> {
+    static gcValEntityIsAttacking* Make(cMemPool* pool)
+    {
+        gcValEntityIsAttacking* const value = MakeEntityStateTest<gcValEntityIsAttacking>(pool);
+        value->SetAttackType(gcValEntityIsAttacking::kPartialBodyAttack);
+        value->GetPartialSlot().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityIsInFluid> {
+    static gcValEntityIsInFluid* Make(cMemPool* pool)
+    {
+        gcValEntityIsInFluid* const value = MakeEntityStateTest<gcValEntityIsInFluid>(pool);
+        value->SetHelper(cName("Feet"));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityHasAnimation> {
+    static gcValEntityHasAnimation* Make(cMemPool* pool)
+    {
+        gcValEntityHasAnimation* const value = MakeEntityStateTest<gcValEntityHasAnimation>(pool);
+        value->GetAnimation().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityHasConstants> {
+    static gcValEntityHasConstants* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityHasConstants>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityHasVariables> {
+    static gcValEntityHasVariables* Make(cMemPool* pool) { return MakeEntityStateTest<gcValEntityHasVariables>(pool); }
+};
+
+template <>
+struct tSample<gcValEntityHasTimeSince> {
+    static gcValEntityHasTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityHasTimeSince* const value = MakeEntityStateTest<gcValEntityHasTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValHasPartialController> {
+    static gcValHasPartialController* Make(cMemPool* pool)
+    {
+        gcValHasPartialController* const value = MakeEntityStateTest<gcValHasPartialController>(pool);
+        value->GetPartialController().SetHelper(FirstEnumParam());
+        value->SetConfirmActive(true);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityPrimaryController> {
+    static gcValEntityPrimaryController* Make(cMemPool* pool)
+    {
+        gcValEntityPrimaryController* const value = MakeEntityStateTest<gcValEntityPrimaryController>(pool);
+        value->SetController(gcValEntityPrimaryController::kPrevious);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityVariable> {
+    static gcValEntityVariable* Make(cMemPool* pool)
+    {
+        gcValEntityVariable* const value = MakeEntityStateTest<gcValEntityVariable>(pool);
+        value->GetVariable().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityConstant> {
+    static gcValEntityConstant* Make(cMemPool* pool)
+    {
+        gcValEntityConstant* const value = MakeEntityStateTest<gcValEntityConstant>(pool);
+        value->GetConstant().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityTimeSince> {
+    static gcValEntityTimeSince* Make(cMemPool* pool)
+    {
+        gcValEntityTimeSince* const value = MakeEntityStateTest<gcValEntityTimeSince>(pool);
+        value->GetTimeSince().SetHelper(FirstEnumParam());
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntityColor> {
+    static gcValEntityColor* Make(cMemPool* pool)
+    {
+        gcValEntityColor* const value = MakeEntityStateTest<gcValEntityColor>(pool);
+        value->SetVariable(gcValEntityColor::kAlpha);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEntitySoundFrequency> {
+    static gcValEntitySoundFrequency* Make(cMemPool* pool)
+    {
+        gcValEntitySoundFrequency* const value = MakeEntityStateTest<gcValEntitySoundFrequency>(pool);
+        value->GetChannel() = gcValNumber::Make(pool, 2.0f);
+        value->SetSetVolume(true);
+        value->SetUseSemitones(false);
+        value->SetFade(false);
         return value;
     }
 };

@@ -66,10 +66,19 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValEntityVelocity,
         gcValEntityDistance,
         gcValEntityDirection,
+        gcValEntityScreenValue,
+        gcValBestAimHeading, gcValBestAimPitch,
+        gcValEntityPathDistance, gcValEntityPathDirection,
+        gcValPointValue,
+        gcValNavMeshDirection,
         gcValFireContVariable,
         gcValFireDetectorVariable, gcValFireVolumeVariable,
         gcValFireContGasJetVariable,
         gcValObjectIsValid, gcValObjectHasCategory, gcValObjectHasRelation,
+        gcValEntityIsValid, gcValEntityIsActive, gcValEntityIsLocallyControlled, gcValEntityIsAttacking,
+        gcValEntityIsInFluid, gcValEntityHasAnimation, gcValEntityHasConstants, gcValEntityHasVariables,
+        gcValEntityHasTimeSince, gcValHasPartialController, gcValEntityPrimaryController,
+        gcValEntityVariable, gcValEntityConstant, gcValEntityTimeSince, gcValEntityColor, gcValEntitySoundFrequency,
         gcDoLoadMap, gcDoLoadRegionSet, gcValGameSetting, gcDoSaveGameOp,
         gcValSaveGame, gcDoObjectLoad, gcDoPlayerAssignController, gcDoUserOp,
         gcDoInputOp, gcDoMouseOp,
@@ -78,7 +87,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
         gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
         gcDoEntityAssignPath, gcDoEntitySetLookAtTarget, gcDoEntitySetGeomCurveTarget,
-        gcDoEntityApplyRigidBodyImpulse, gcDoEntitySetNextProjectile, gcDoEntityBipedSetShape>();
+        gcDoEntityApplyRigidBodyImpulse, gcDoEntitySetNextProjectile, gcDoEntityBipedSetShape,
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
     return s_samples;
 }
 

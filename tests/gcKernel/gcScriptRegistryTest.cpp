@@ -110,6 +110,10 @@
 #include "gcKernel/value/gcValMouseState.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
+#include "gcKernel/action/gcDoEntityAttack.h"
+#include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEntityActivatePartialController.h"
 #include "gcKernel/action/gcDoEntitySendMessage.h"
@@ -148,11 +152,34 @@
 #include "gcKernel/value/gcValEntityVelocity.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValEntityDirection.h"
+#include "gcKernel/value/gcValEntityScreenValue.h"
+#include "gcKernel/value/gcValBestAimHeading.h"
+#include "gcKernel/value/gcValBestAimPitch.h"
+#include "gcKernel/value/gcValEntityPathDistance.h"
+#include "gcKernel/value/gcValEntityPathDirection.h"
+#include "gcKernel/value/gcValPointValue.h"
+#include "gcKernel/value/gcValNavMeshDirection.h"
 #include "gcKernel/value/gcValFireContGasJetVariable.h"
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValObjectHasCategory.h"
 #include "gcKernel/value/gcValObjectHasRelation.h"
 #include "gcKernel/value/gcValObjectIsValid.h"
+#include "gcKernel/value/gcValEntityIsValid.h"
+#include "gcKernel/value/gcValEntityIsActive.h"
+#include "gcKernel/value/gcValEntityIsLocallyControlled.h"
+#include "gcKernel/value/gcValEntityIsAttacking.h"
+#include "gcKernel/value/gcValEntityIsInFluid.h"
+#include "gcKernel/value/gcValEntityHasAnimation.h"
+#include "gcKernel/value/gcValEntityHasConstants.h"
+#include "gcKernel/value/gcValEntityHasVariables.h"
+#include "gcKernel/value/gcValEntityHasTimeSince.h"
+#include "gcKernel/value/gcValHasPartialController.h"
+#include "gcKernel/value/gcValEntityPrimaryController.h"
+#include "gcKernel/value/gcValEntityVariable.h"
+#include "gcKernel/value/gcValEntityConstant.h"
+#include "gcKernel/value/gcValEntityTimeSince.h"
+#include "gcKernel/value/gcValEntityColor.h"
+#include "gcKernel/value/gcValEntitySoundFrequency.h"
 #include "gcKernel/value/gcValFireDetectorVariable.h"
 #include "gcKernel/value/gcValFireVolumeVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
@@ -327,6 +354,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValKeyboardState::Type(), 525, "gcValKeyboardState", "Keyboard State", 108, false, 128},
         {gcValMouseState::Type(), 526, "gcValMouseState", "Mouse State", 108, false, 128},
         {gcDoEntityPlayAnimation::Type(), 193, "gcDoEntityPlayAnimation", "Entity Play Animation", 107, false, 128},
+        {gcDoEntityPlayPartialBodyAnimation::Type(), 268, "gcDoEntityPlayPartialBodyAnimation",
+            "Entity Play Partial Body Animation", 107, false, 128},
+        {gcDoEntityAttack::Type(), 328, "gcDoEntityAttack", "Entity Attack", 107, false, 128},
+        {gcDoEntityPartialBodyAttack::Type(), 329, "gcDoEntityPartialBodyAttack", "Entity Attack Partial Body", 107,
+            false, 128},
+        {gcDoEntityPlaySound::Type(), 335, "gcDoEntityPlaySound", "Entity Play Sound", 107, false, 128},
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},
@@ -380,6 +413,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEntityVelocity::Type(), 311, "gcValEntityVelocity", "Entity Velocity", 108, false, 128},
         {gcValEntityDistance::Type(), 229, "gcValEntityDistance", "Entity Distance To", 108, false, 128},
         {gcValEntityDirection::Type(), 240, "gcValEntityDirection", "Entity Direction", 108, false, 128},
+        {gcValEntityScreenValue::Type(), 364, "gcValEntityScreenValue", "Entity Screen Value", 108, false, 128},
+        {gcValBestAimHeading::Type(), 198, "gcValBestAimHeading", "Player Best Aim Heading", 108, false, 128},
+        {gcValBestAimPitch::Type(), 199, "gcValBestAimPitch", "Player Best Aim Pitch", 108, false, 128},
+        {gcValEntityPathDistance::Type(), 227, "gcValEntityPathDistance", "Entity Path Distance", 108, false, 128},
+        {gcValEntityPathDirection::Type(), 164, "gcValEntityPathDirection", "Entity Path Direction", 108, false, 128},
+        {gcValPointValue::Type(), 520, "gcValPointValue", "Point Value", 108, false, 128},
+        {gcValNavMeshDirection::Type(), 250, "gcValNavMeshDirection", "NavMesh Object Direction", 108, false, 128},
         {gcValFireContVariable::Type(), 633, "gcValFireContVariable", "FireController Variable", 109, false, 128},
         {gcValFireDetectorVariable::Type(), 711, "gcValFireDetectorVariable", "FireDetector Variable", 109, false, 128},
         {gcValFireVolumeVariable::Type(), 717, "gcValFireVolumeVariable", "FireVolume Variable", 109, false, 128},
@@ -388,6 +428,22 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValObjectIsValid::Type(), 444, "gcValObjectIsValid", "Object Is Valid", 108, false, 128},
         {gcValObjectHasCategory::Type(), 307, "gcValObjectHasCategory", "Object Has Category", 108, false, 128},
         {gcValObjectHasRelation::Type(), 320, "gcValObjectHasRelation", "Object Has Relation", 108, false, 128},
+        {gcValEntityIsValid::Type(), 228, "gcValEntityIsValid", "Entity Is Valid", 108, false, 128},
+        {gcValEntityIsActive::Type(), 344, "gcValEntityIsActive", "Entity Is Active", 108, false, 128},
+        {gcValEntityIsLocallyControlled::Type(), 415, "gcValEntityIsLocallyControlled", "Entity Is Locally Controlled", 108, false, 128},
+        {gcValEntityIsAttacking::Type(), 439, "gcValEntityIsAttacking", "Entity Is Attacking", 108, false, 128},
+        {gcValEntityIsInFluid::Type(), 590, "gcValEntityIsInFluid", "Entity Is In Fluid", 108, false, 128},
+        {gcValEntityHasAnimation::Type(), 273, "gcValEntityHasAnimation", "Entity Has Animation Set", 108, false, 128},
+        {gcValEntityHasConstants::Type(), 213, "gcValEntityHasConstants", "Entity Has Constants", 108, false, 128},
+        {gcValEntityHasVariables::Type(), 211, "gcValEntityHasVariables", "Entity Has Variables", 108, false, 128},
+        {gcValEntityHasTimeSince::Type(), 274, "gcValEntityHasTimeSince", "Entity Has Time Since Set", 108, false, 128},
+        {gcValHasPartialController::Type(), 456, "gcValHasPartialController", "Entity Has Partial Controller", 108, false, 128},
+        {gcValEntityPrimaryController::Type(), 457, "gcValEntityPrimaryController", "Entity Primary Controller", 108, false, 128},
+        {gcValEntityVariable::Type(), 210, "gcValEntityVariable", "Entity Variable", 109, false, 128},
+        {gcValEntityConstant::Type(), 212, "gcValEntityConstant", "Entity Constant", 108, false, 128},
+        {gcValEntityTimeSince::Type(), 272, "gcValEntityTimeSince", "Entity TimeSince", 109, false, 128},
+        {gcValEntityColor::Type(), 738, "gcValEntityColor", "Entity Color", 109, false, 128},
+        {gcValEntitySoundFrequency::Type(), 482, "gcValEntitySoundFrequency", "Entity SoundFrequencyOffset", 109, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",

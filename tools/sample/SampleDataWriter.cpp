@@ -8,12 +8,15 @@
 #include "sample/SampleParticleWriter.h"
 #include "sample/SamplePlayerWriter.h"
 #include "sample/SampleSoundWriter.h"
+#include "sample/SampleValues.h"
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcStateMessages.h"
+#include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
@@ -26,6 +29,7 @@
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cStr.h"
 
@@ -107,7 +111,7 @@ bool WriteMap(gcGame& game, const MapFile& file)
     }
     bool written = (!file.playScene || (writer.AddPlayScene() && writer.AddRound())) && (!file.player || writer.AddPlayer())
         && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddCrateShot()
-            && writer.AddQuitTimer(sample::kCiFrames)))
+            && writer.AddSaveGame() && writer.AddQuitTimer(sample::kCiFrames)))
         && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
@@ -202,11 +206,28 @@ bool AddSystemMessages(gcGame& game, sample::FactoryFiles& files)
     return true;
 }
 
+// The game's save games: its settings' one profile and one capture buffer, without save
+// slots, and the count of its restores ("Restores"), which its "OnGameRestored" raises.
+bool AddSaveGames(gcGame& game, sample::FactoryFiles& files)
+{
+    game.GetSettings().SetCounts(1, 0, 1);
+    gcVariable* const restores = files.AddNew<gcVariable>(game.GetGroup(gcGame::kVariables), &gcGame::GetGamePool(),
+        sample::guid::kRestores, sample::kRestoresName);
+    if (restores == nullptr) {
+        return false;
+    }
+    const sample::Values v(&gcGame::GetGamePool());
+    gcEvent& restored = game.GetEvent(gcGame::kOnGameRestored);
+    sample::Values::Append(restored.GetExpressions(), &restored,
+        v.Assign(v.Variable(restores), v.Number(1.0f), gcDoSetValue::kAdd));
+    return true;
+}
+
 bool WriteGameAndMaps()
 {
     gcGame* const game = gcGame::Create();
     sample::FactoryFiles files; // the game's
-    bool written = game != nullptr && AddSystemMessages(*game, files) &&
+    bool written = game != nullptr && AddSystemMessages(*game, files) && AddSaveGames(*game, files) &&
         sample::SampleSoundWriter(*game, files).AddSounds() && sample::SampleParticleWriter(*game, files).AddParticles() &&
         sample::SampleCrateWriter(*game, files).AddCrateModel() &&
         sample::SamplePlayerWriter(*game, files).AddPlayerTemplate() && WriteLoadingScreen(*game);

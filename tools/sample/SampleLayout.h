@@ -186,7 +186,9 @@ inline constexpr float kCameraNearest = 3.0f; // metres
 // within kHoseWaterRadius (from the patch's middle the whole patch and the crate by it: a
 // fully burning patch goes out in about 20 seconds), counts the
 // hit in "Hose Hits", and sprays the hose fog along the ray to the floor. Pressing starts the
-// looping "Hose" sound, releasing stops it ("Hose On" holds whether it plays); the maps play
+// looping "Hose" sound on the player's sound channel kHoseSoundChannel, from the player, and
+// keeps the seconds it answers in "Hose Sound"; releasing stops the channel ("Hose On" holds
+// whether it plays); the maps play
 // the looping "Ambience" from their start. The tool writes the sounds' waves: mono, 16-bit
 // samples at kSoundRate, stored as the 4-bit ADPCM the voices play.
 namespace guid {
@@ -195,12 +197,15 @@ inline constexpr cGUID kAmbientSound {0x140, 2};
 inline constexpr cGUID kHoseHeld {0x141, 1};
 inline constexpr cGUID kHoseOn {0x141, 2};
 inline constexpr cGUID kHoseHits {0x141, 3};
+inline constexpr cGUID kHoseSoundSeconds {0x141, 4};
 inline constexpr cGUID kHoseOnTimer {0x142, 1};
 inline constexpr cGUID kHoseOffTimer {0x142, 2};
 } // namespace guid
 inline constexpr const char* kHoseHeldName = "Hose Held";
 inline constexpr const char* kHoseOnName = "Hose On";
 inline constexpr const char* kHoseHitsName = "Hose Hits";
+inline constexpr const char* kHoseSoundSecondsName = "Hose Sound";
+inline constexpr int kHoseSoundChannel = 0;
 inline constexpr const char* kNozzleName = "Nozzle";
 inline constexpr float kNozzleAhead = 0.4f;
 inline constexpr float kNozzleHeight = 0.3f;
@@ -267,6 +272,36 @@ inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
 inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
 inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";
 inline constexpr const char* kCiHoseHitsLogLine = "CI map: hose hits";
+// "Hose Sound" as the last press left it: the hose sound's length, kHoseSoundSeconds.
+inline constexpr const char* kCiHoseSoundLogLine = "CI map: hose sound seconds";
+
+// The CI map's save game, before the patch is lit: after kCiCaptureFrames a timer sets the
+// map's "Saved" to 1 and captures the game into capture buffer kCiSaveBuffer of the game's one
+// profile; after kCiRestoreFrames another sets it to 2 and restores that capture, which puts
+// the map's variables ("Saved", "Map Frames") and timers back as they were at the capture, so
+// that the frames between run again (kCiRestoredFrames of them). The capture holds the
+// restore's timer too, running: the game counts its restores in "Restores" (its
+// "OnGameRestored" adds one, after the restore has put the count back), and the map restores
+// only while that is 0. After kCiSaveLogFrames of its own timer the map logs "Saved" and
+// whether the buffer holds a capture.
+namespace guid {
+inline constexpr cGUID kSaved {0x10D, 2};
+inline constexpr cGUID kCaptureTimer {0x10E, 6};
+inline constexpr cGUID kRestoreTimer {0x10E, 7};
+inline constexpr cGUID kSaveLogTimer {0x10E, 8};
+inline constexpr cGUID kRestores {0x143, 1};
+} // namespace guid
+inline constexpr const char* kSavedName = "Saved";
+inline constexpr const char* kRestoresName = "Restores";
+inline constexpr int kCiSaveBuffer = 0;
+inline constexpr int kCiCaptureFrames = 4;
+inline constexpr int kCiRestoreFrames = 8;
+inline constexpr int kCiSaveLogFrames = 10;
+// Taken at the start of the frame after the capture's request, before any timer runs, and
+// restored at the start of the frame after the restore's.
+inline constexpr int kCiRestoredFrames = kCiRestoreFrames - kCiCaptureFrames;
+inline constexpr const char* kCiSavedLogLine = "CI map: saved after restore";
+inline constexpr const char* kCiCaptureAvailableLogLine = "CI map: capture available";
 
 // The burning crate entity: a cube of kCrateHalfSize standing on the floor at the wooden
 // patch's +x edge, over the patch's rim by kCrateOverPatch so that the flames of the patch's

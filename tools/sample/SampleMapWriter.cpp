@@ -4,6 +4,7 @@
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
 #include "sample/SampleRoundWriter.h"
+#include "sample/SampleValues.h"
 
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
@@ -21,7 +22,10 @@
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoSaveGameOp.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoTimerActivate.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
@@ -52,6 +56,7 @@
 #include "gcKernel/value/gcValFireContVariable.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValSaveGame.h"
 #include "gcKernel/value/gcValVariable.h"
 
 #include "eRuntime/collision/eSurfaceSet.h"
@@ -587,21 +592,14 @@ bool SampleMapWriter::AddQuitTimer(int frames)
     if (count == nullptr || timer == nullptr) {
         return false;
     }
+    const Values v(m_pool);
     const auto countFrame = [&](gcEvent& event) {
-        gcDoSetValue* const add = gcDoSetValue::New(m_pool, &event);
-        gcValVariable* const target = gcValVariable::New(m_pool, add);
-        target->SetData(count);
-        add->SetOp(gcDoSetValue::kAdd);
-        add->SetChild(0, target);
-        add->SetChild(1, gcValNumber::Make(m_pool, 1.0f, add));
-        Append(event, add);
+        Values::Append(event.GetExpressions(), &event, v.Assign(v.Variable(count), v.Number(1.0f), gcDoSetValue::kAdd));
     };
     countFrame(timer->GetOnUpdated());
     gcEvent& completed = timer->GetOnCompleted();
     countFrame(completed);
-    gcValVariable* const counted = gcValVariable::New(m_pool, nullptr);
-    counted->SetData(count);
-    AddLog(completed, kCiLogLine, counted);
+    AddLog(completed, kCiLogLine, v.Variable(count));
     AddLog(completed, kCiFlamesLeftLogLine, FlameCount(m_pool));
     gcValFireMgrVariable* const extinguished = gcValFireMgrVariable::New(m_pool, nullptr);
     extinguished->SetVar(gcFireMgr::kRoExtinguishedCount);
@@ -610,9 +608,12 @@ bool SampleMapWriter::AddQuitTimer(int frames)
     if (hits == nullptr) {
         return false;
     }
-    gcValVariable* const hitCount = gcValVariable::New(m_pool, nullptr);
-    hitCount->SetData(hits);
-    AddLog(completed, kCiHoseHitsLogLine, hitCount);
+    AddLog(completed, kCiHoseHitsLogLine, v.Variable(hits));
+    gcVariable* const soundSeconds = FindInGame<gcVariable>(gcGame::kVariables, guid::kHoseSoundSeconds);
+    if (soundSeconds == nullptr) {
+        return false;
+    }
+    AddLog(completed, kCiHoseSoundLogLine, v.Variable(soundSeconds));
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);
@@ -703,13 +704,49 @@ bool SampleMapWriter::AddAmbience()
 
 void SampleMapWriter::SetVariable(gcEvent& event, gcVariable& variable, float value) const
 {
-    gcDoSetValue* const set = gcDoSetValue::New(m_pool, &event);
-    gcValVariable* const target = gcValVariable::New(m_pool, set);
-    target->SetData(&variable);
-    set->SetOp(gcDoSetValue::kAssign);
-    set->SetChild(0, target);
-    set->SetChild(1, gcValNumber::Make(m_pool, value, set));
-    Append(event, set);
+    const Values v(m_pool);
+    Values::Append(event.GetExpressions(), &event, v.Assign(v.Variable(&variable), v.Number(value)));
+}
+
+bool SampleMapWriter::AddSaveGame()
+{
+    gcVariable* const saved = Add<gcVariable>(gcMap::kVariables, guid::kSaved, kSavedName);
+    gcTimer* const capture = AddTimer(guid::kCaptureTimer, "Capture", kCiCaptureFrames);
+    gcTimer* const restore = AddTimer(guid::kRestoreTimer, "Restore", kCiRestoreFrames);
+    gcTimer* const log = AddTimer(guid::kSaveLogTimer, "Save Game Log", kCiSaveLogFrames);
+    gcVariable* const restores = FindInGame<gcVariable>(gcGame::kVariables, guid::kRestores);
+    if (saved == nullptr || capture == nullptr || restore == nullptr || log == nullptr || restores == nullptr) {
+        return false;
+    }
+    const Values v(m_pool);
+    const auto saveGameOp = [&](gcDoSaveGameOp::gcOp op) {
+        gcDoSaveGameOp* const action = gcDoSaveGameOp::New(m_pool, nullptr);
+        action->SetOp(op);
+        action->GetSaveBufferIndex() = v.Number(float(kCiSaveBuffer));
+        return action;
+    };
+    gcEvent& captured = capture->GetOnCompleted();
+    SetVariable(captured, *saved, 1.0f);
+    Values::Append(captured.GetExpressions(), &captured, saveGameOp(gcDoSaveGameOp::kCapture));
+
+    // The capture brings this timer back running: only the first time does it restore.
+    gcEvent& restored = restore->GetOnCompleted();
+    gcDoSwitch* const once = gcDoSwitch::New(m_pool, nullptr);
+    once->SetChild(0, v.Variable(restores));
+    gcDoSwitchCase* const none = gcDoSwitchCase::New(m_pool, nullptr);
+    none->SetChild(0, v.Number(0.0f));
+    Values::Append(none->GetBody(), none, v.Assign(v.Variable(saved), v.Number(2.0f)));
+    Values::Append(none->GetBody(), none, saveGameOp(gcDoSaveGameOp::kRestore));
+    Values::Append(once->GetCases(), once, none);
+    Values::Append(restored.GetExpressions(), &restored, once);
+
+    gcEvent& logged = log->GetOnCompleted();
+    AddLog(logged, kCiSavedLogLine, v.Variable(saved));
+    gcValSaveGame* const available = gcValSaveGame::New(m_pool, nullptr);
+    available->SetSetting(gcValSaveGame::kSaveGameAvailable);
+    available->GetIndex() = v.Number(float(kCiSaveBuffer));
+    AddLog(logged, kCiCaptureAvailableLogLine, available);
+    return true;
 }
 
 gcFireContDynamicObjTemplate* SampleMapWriter::AddCrateFire()

@@ -55,6 +55,11 @@ public:
     // from kCiHoseOnFrames, when "Hose On", started with the map, completes and starts "Hose
     // Off", to kCiHoseOffFrames. False when a part cannot be made.
     bool AddFireTimers();
+    // The CI map's save game (kCiCaptureFrames and what follows it in SampleLayout.h): its
+    // "Saved", and the timers, started with the map, that capture the game, restore it once
+    // while the game's "Restores" is 0, and log "Saved" and whether the capture buffer holds
+    // a capture. False when a part cannot be made.
+    bool AddSaveGame();
     // The CI map's: a timer, started with the map, that logs the crate entity's flames after
     // kCiFlameFrames. False when a part cannot be made.
     bool AddCrateFlameLog();

@@ -2,6 +2,7 @@
 
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
+#include "sample/SampleValues.h"
 
 #include "builders/DynamicMeshBuilder.h"
 #include "builders/StaticMeshBuilder.h"
@@ -10,6 +11,7 @@
 
 #include "gcKernel/action/gcDoEntityCastRay.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityPlaySound.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFireMgrApplyWater.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
@@ -122,105 +124,6 @@ bool ReadStored(eAnimation& animation, const StoredAnimation& stored, cMemPool* 
     animation.SetName(name.Get());
     return true;
 }
-
-// The script values the input steps are made of, each made in pool with no owner until an
-// operand slot takes it.
-class Values {
-public:
-    explicit Values(cMemPool* pool) : m_pool(pool) {}
-
-    gcExpression* Number(float number) const { return gcValNumber::Make(m_pool, number); }
-    // The player's own controller variable (the entity running the machine).
-    gcExpression* Controller(gcValEntityControllerVariable::gcEntityVariable variable) const
-    {
-        gcValEntityControllerVariable* const value = gcValEntityControllerVariable::New(m_pool, nullptr);
-        value->SetVariable(variable);
-        return value;
-    }
-    // The heading of the player's own camera (the camera of the entity running the machine).
-    gcExpression* CameraHeading() const
-    {
-        gcValCameraVariable* const value = gcValCameraVariable::New(m_pool, nullptr);
-        value->SetVar(gcValCameraVariable::Heading);
-        return value;
-    }
-    // 1 while key is down, else 0.
-    gcExpression* Key(eInputKeyboard::eKey key) const
-    {
-        gcValKeyboardState* const value = gcValKeyboardState::New(m_pool, nullptr);
-        value->SetState(gcValKeyboardState::kDown);
-        value->SetKey(key);
-        return value;
-    }
-    gcExpression* Key(char letter) const
-    {
-        return Key(static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (letter - 'A')));
-    }
-    // 1 while button of the default controller is down, else 0.
-    gcExpression* Button(eInputJoystick::eButton button) const
-    {
-        gcValControllerState* const value = gcValControllerState::New(m_pool, nullptr);
-        value->SetSource(gcValControllerState::kDefault);
-        value->SelectButton(button);
-        value->SetState(gcValControllerState::kDown);
-        return value;
-    }
-    // The number of variable, which scripts may assign.
-    gcExpression* Variable(gcVariable* variable) const
-    {
-        gcValVariable* const value = gcValVariable::New(m_pool, nullptr);
-        value->SetData(variable);
-        return value;
-    }
-    // The value of a button or stick axis of the default controller.
-    gcExpression* Stick(eInputJoystick::eButton axis) const
-    {
-        gcValControllerState* const value = gcValControllerState::New(m_pool, nullptr);
-        value->SetSource(gcValControllerState::kDefault);
-        value->SelectButton(axis);
-        return value;
-    }
-    gcExpression* Unary(gcValUnaryOp::gcOp op, gcExpression* x) const
-    {
-        gcValUnaryOp* const value = gcValUnaryOp::New(m_pool, nullptr);
-        value->SetOp(op);
-        value->SetChild(0, x);
-        return value;
-    }
-    gcExpression* Binary(gcValBinaryOp::gcOp op, gcExpression* left, gcExpression* right) const
-    {
-        gcValBinaryOp* const value = gcValBinaryOp::New(m_pool, nullptr);
-        value->SetOp(op);
-        value->SetChild(0, left);
-        value->SetChild(1, right);
-        return value;
-    }
-    // expression at the end of list, owned by owner, which holds the list.
-    static void Append(gcExpressionList& list, cBase* owner, gcExpression* expression)
-    {
-        expression->SetOwner(owner);
-        list.AddExpression(expression);
-    }
-    // A temporary of the event's run.
-    gcExpression* Temp(gcEventStackData::gcTemp temp) const
-    {
-        gcValEventVar* const value = gcValEventVar::New(m_pool, nullptr);
-        value->Select(gcValEventVar::kEventTemporary, temp);
-        return value;
-    }
-    // target = source, or target += source.
-    gcExpression* Assign(gcExpression* target, gcExpression* source, gcDoSetValue::gcOp op = gcDoSetValue::kAssign) const
-    {
-        gcDoSetValue* const set = gcDoSetValue::New(m_pool, nullptr);
-        set->SetOp(op);
-        set->SetChild(0, target);
-        set->SetChild(1, source);
-        return set;
-    }
-
-private:
-    cMemPool* m_pool;
-};
 
 } // namespace
 
@@ -372,9 +275,10 @@ bool SamplePlayerWriter::AddHoseObjects()
     m_hoseHeld = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseHeld, kHoseHeldName);
     m_hoseOn = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseOn, kHoseOnName);
     m_hoseHits = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseHits, kHoseHitsName);
+    m_hoseSoundSeconds = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseSoundSeconds, kHoseSoundSecondsName);
     cObject* const sound = m_game.GetGroup(gcGame::kSounds)->FindObject(guid::kHoseSound);
-    if (m_hoseHeld == nullptr || m_hoseOn == nullptr || m_hoseHits == nullptr || sound == nullptr ||
-        !sound->IsA(eSoundData::Type())) {
+    if (m_hoseHeld == nullptr || m_hoseOn == nullptr || m_hoseHits == nullptr || m_hoseSoundSeconds == nullptr ||
+        sound == nullptr || !sound->IsA(eSoundData::Type())) {
         cLogError_("emSampleData: the player's hose has no variables or no sound [%s].", kHoseSoundName);
         return false;
     }
@@ -397,8 +301,8 @@ void SamplePlayerWriter::AddHoseSteps(gcEvent& event) const
     changed->SetChild(0, v.Binary(B::kNotEqual, v.Temp(D::kTemp5), v.Variable(m_hoseOn)));
     gcDoEvaluation* const pressed = gcDoEvaluation::New(m_pool, nullptr);
     pressed->SetChild(0, v.Temp(D::kTemp5));
-    v.Append(pressed->GetThen(), pressed, HoseSound(gcDoPlay2dSound::kPlaySound));
-    v.Append(pressed->GetElse(), pressed, HoseSound(gcDoPlay2dSound::kStopSound));
+    v.Append(pressed->GetThen(), pressed, StartHoseSound());
+    v.Append(pressed->GetElse(), pressed, StopHoseSound());
     v.Append(pressed->GetElse(), pressed, SprayFog(true));
     v.Append(changed->GetThen(), changed, pressed);
     v.Append(changed->GetThen(), changed, v.Assign(v.Variable(m_hoseOn), v.Temp(D::kTemp5)));
@@ -447,12 +351,24 @@ gcExpression* SamplePlayerWriter::SprayFog(bool last) const
     return fog;
 }
 
-gcExpression* SamplePlayerWriter::HoseSound(gcDoPlay2dSound::gcPlayAction action) const
+gcExpression* SamplePlayerWriter::StartHoseSound() const
 {
-    gcDoPlay2dSound* const sound = gcDoPlay2dSound::New(m_pool, nullptr);
-    sound->SetAction(action);
-    sound->GetSound().SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(m_hoseSound)));
-    return sound;
+    const Values v(m_pool);
+    gcDoEntityPlaySound* const play = gcDoEntityPlaySound::New(m_pool, nullptr); // on <Initiator>, the player
+    play->GetChannel() = v.Number(float(kHoseSoundChannel));
+    gcDesiredSoundData* const sound = gcDesiredSoundData::New(m_pool, play);
+    sound->SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(m_hoseSound)));
+    play->GetSounds().Add(sound);
+    return v.Assign(v.Variable(m_hoseSoundSeconds), play);
+}
+
+gcExpression* SamplePlayerWriter::StopHoseSound() const
+{
+    const Values v(m_pool);
+    gcDoEntityPlaySound* const stop = gcDoEntityPlaySound::New(m_pool, nullptr);
+    stop->GetChannel() = v.Number(float(kHoseSoundChannel));
+    stop->SetStopChannel(true);
+    return stop;
 }
 
 bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)

@@ -15,7 +15,6 @@
 
 #include "sample/SampleGameWriter.h"
 
-#include "gcKernel/action/gcDoPlay2dSound.h"
 
 class eAnimation;
 class eDynamicModelTemplate;
@@ -52,7 +51,8 @@ private:
     bool AddInputSteps(gcEvent& event);
     // An "Entity Play Animation" of the player's config in slot of the animation set.
     gcExpression* Play(int slot) const;
-    // The game's "Hose Held", "Hose On" and "Hose Hits", and the hose's sound and fog.
+    // The game's "Hose Held", "Hose On", "Hose Hits" and "Hose Sound", and the hose's sound
+    // and fog.
     bool AddHoseObjects();
     // The hose steps on event, after the input steps: the held state into the run's fifth
     // temporary; on a change, the sound started or stopped (and the last fog on release)
@@ -63,7 +63,10 @@ private:
     gcExpression* CastHose() const;
     // A fog of the nozzle's stream, reaching the floor; the last of a spray when last.
     gcExpression* SprayFog(bool last) const;
-    gcExpression* HoseSound(gcDoPlay2dSound::gcPlayAction action) const;
+    // "Hose Sound" set to what the hose sound's start on the player's channel answers.
+    gcExpression* StartHoseSound() const;
+    // The player's hose sound channel stopped.
+    gcExpression* StopHoseSound() const;
     // The template of the PC biped controller running machine, its animation set naming the
     // idle and walk configs by the entries of the enumeration.
     bool AddEntityTemplate(gcStateMachine& machine);
@@ -75,6 +78,7 @@ private:
     gcVariable* m_hoseHeld = nullptr;
     gcVariable* m_hoseOn = nullptr;
     gcVariable* m_hoseHits = nullptr;
+    gcVariable* m_hoseSoundSeconds = nullptr; // "Hose Sound"
     eSoundData* m_hoseSound = nullptr;
     eGeomTemplate* m_hoseFog = nullptr; // null while the game holds no fog template
 };

@@ -25,9 +25,14 @@ constexpr float kRumbleSmoothing = 0.995f;
 constexpr float kHissPeak = 9000.0f;
 constexpr float kRumblePeak = 7000.0f;
 
+// The samples of a wave of about seconds, in whole ADPCM blocks (the nearest count): a
+// voice loops the last block whole, which a shorter wave pads with silence, and the length
+// the sound stores is then seconds to half a block.
 int SampleCount(float seconds)
 {
-    return static_cast<int>(seconds * static_cast<float>(kSoundRate));
+    const int perBlock = adpcm::WaveLayout().samplesPerBlock;
+    const long blocks = std::lround(seconds * static_cast<float>(kSoundRate) / static_cast<float>(perBlock));
+    return static_cast<int>(blocks) * perBlock;
 }
 
 bool WriteBytes(const char* path, const adpcm::Bytes& bytes)

@@ -9,6 +9,7 @@
 #include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorldPortalQuery.h"
 #include "mAlgebra/mSphere.h"
+#include "support/FluidTestSupport.h"
 #include "support/RoomWorldBuilder.h"
 #include "world/WorldTestSupport.h"
 
@@ -45,18 +46,6 @@ protected:
     eWorld world;
     RoomWorldBuilder rooms;
 };
-
-// The fluid is everything below z = 0 (the back of the plane z = 0 is solid).
-eBspTree* FluidBelowZero(cBase* owner)
-{
-    eBspTree* const tree = new (cMemPool::GetGlobalPool(), __FILE__, __LINE__) eBspTree(owner);
-    cArray<eBspNode> nodes;
-    nodes.SetSize(1, eBspNode {});
-    cArray<mPlane> planes;
-    planes.SetSize(1, mPlane(0.0f, 0.0f, 1.0f, 0.0f));
-    tree->SetNodes(nodes, planes);
-    return tree;
-}
 
 // Visits rooms while its sphere covers the doorways between them; finished once it has
 // visited stopAfter rooms.

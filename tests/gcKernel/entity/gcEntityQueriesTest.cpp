@@ -387,13 +387,13 @@ TEST_F(gcEntityQueriesTest, ASoundSlotHoldsOneReferenceUntilItsSoundIsStoppedOrR
     voice.AddRef(entity);
     Peer::Slot(*entity, 3) = eLumoSoundHandle(&voice);
 
-    entity->PlaySoundA(3, sound);
+    EXPECT_FALSE(entity->PlaySoundA(3, sound));
     EXPECT_EQ(entity->GetSound(3).Get(), &voice) << "an inactive entity plays nothing and keeps its sound";
     EXPECT_EQ(voice.GetRefCount(), 1);
     EXPECT_FALSE(voice.IsDone());
 
     Peer::SetFlag(*entity, gcEntity::kActive, true);
-    entity->PlaySoundA(3, sound);
+    EXPECT_TRUE(entity->PlaySoundA(3, sound)) << "handed to the manager";
     EXPECT_EQ(entity->GetSound(3).Get(), nullptr) << "the old sound goes; no new one came";
     EXPECT_EQ(voice.GetRefCount(), 0);
     voice.Update(0.0f); // the worker's step ends a stopped voice
@@ -411,7 +411,7 @@ TEST_F(gcEntityQueriesTest, ASoundSlotHoldsOneReferenceUntilItsSoundIsStoppedOrR
 
     for (const int slot : {-1, gcEntity::kNumSoundSlots}) {
         entity->StopSound(slot);
-        entity->PlaySoundA(slot, sound);
+        EXPECT_FALSE(entity->PlaySoundA(slot, sound)) << slot;
     }
 }
 

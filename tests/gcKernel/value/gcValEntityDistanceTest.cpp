@@ -1,17 +1,21 @@
 // Entity Distance To: each axis to an entity, a point and the event's location, squared and in
-// the source's own axes; the height over the mesh when none is active; targets that do not
+// the source's own axes; the height over a mesh and without one; targets that do not
 // resolve and stored enumerators past their tables; the listing.
 
 #include "EntityValueTestSupport.h"
 
+#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/value/gcValEntityDistance.h"
 #include "gcKernel/value/gcValNumber.h"
 
 #include "eRuntime/nav/NavMeshTestSupport.h"
+#include "eRuntime/nav/eNavMeshPos.h"
 #include "eRuntime/nav/ePoint.h"
 #include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -131,6 +135,51 @@ TEST_F(gcValEntityDistanceTest, TheHeightOverTheMeshWithoutAnActiveMeshIsTheSent
     m_value.SetTargetType(Distance::kHeightOverNavMesh);
     Place(mVec3(1.0f, 1.0f, 2.0f), mVec3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(Measure(Distance::kXAxis, false), Distance::kNoNavMesh) << "no active mesh";
+}
+
+TEST_F(gcValEntityDistanceTest, TheHeightOverARealMeshIsTheMeshUnderTheOriginLessTheNode)
+{
+    const std::unique_ptr<eNavMesh> mesh = LoadMesh(MakeSquareNavMesh(10.0f, 1.0f));
+    mesh->Activate(true);
+    m_value.SetTargetType(Distance::kHeightOverNavMesh);
+    const struct {
+        mVec3 source;
+        const char* node;
+        bool squared;
+        float expected;
+    } cases[] = {
+        {{5.0f, 5.0f, 1.0f}, "", false, 0.0f}, // standing on it
+        {{5.0f, 5.0f, 3.0f}, "", false, -2.0f}, // 2 above
+        {{5.0f, 5.0f, 3.0f}, "", true, 4.0f},
+        {{2.0f, 7.0f, 3.0f}, "NoSuchNode", false, -2.0f}, // the origin's height
+        {{-3.0f, 5.0f, 1.0f}, "", false, 0.0f}, // off the mesh: its nearest border
+    };
+    for (const auto& c : cases) {
+        Place(c.source, mVec3(0.0f, 0.0f, 0.0f));
+        m_value.SetFromNode(cName(c.node));
+        EXPECT_NEAR(Measure(Distance::kShortest, c.squared), c.expected, 0.05f)
+            << c.source.x << " " << c.source.z << " " << c.node;
+    }
+
+    // While the controller's own position is current it is taken as it stands over its
+    // triangle, and clamped in place, in the entity's record, once it has left it.
+    gcEntityControllerCommonState& record = *m_source->GetCommonControllerState();
+    record.m_navMeshPos = eNavMeshPos();
+    record.m_navMeshPos.pos = mVec3(4.0f, 2.0f, 2.0f);
+    ASSERT_TRUE(eNavMesh::ClampToClosest(&record.m_navMeshPos));
+    record.m_navMeshPos.pos.z = 2.5f;
+    record.m_nFlags |= gcEntityControllerCommonState::kNavMeshPosCurrent;
+    m_value.SetFromNode(cName());
+    Place(mVec3(50.0f, 50.0f, 4.0f), mVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(Measure(Distance::kShortest, false), -1.5f, 1e-4f);
+    record.m_navMeshPos.pos = mVec3(5.0f, 14.0f, 6.0f);
+    EXPECT_NEAR(Measure(Distance::kShortest, false), -3.0f, 0.05f);
+    EXPECT_NEAR(record.m_navMeshPos.pos.z, 1.0f, 0.05f) << "on the mesh's border";
+    EXPECT_NEAR(record.m_navMeshPos.pos.y, 10.0f, 0.05f);
+    record.m_nFlags &= ~gcEntityControllerCommonState::kNavMeshPosCurrent;
+    record.m_navMeshPos.pos.z = 2.5f;
+    EXPECT_NEAR(Measure(Distance::kShortest, false), -3.0f, 0.05f) << "the entity's own search";
+    mesh->Activate(false);
 }
 
 TEST_F(gcValEntityDistanceTest, TheTextNamesTheQueryTheAxisAndTheTarget)

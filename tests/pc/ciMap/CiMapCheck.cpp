@@ -8,7 +8,10 @@
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
 // It also asks for the frame at kCiFlameFrames, before the water, and checks the crate entity
 // burning then (its Log line) and that frame showing flame colours over the patch and none on
-// the floor or in the sky. The frames go beside <frame.png>, each named with its number.
+// the floor or in the sky. Before the fire the map captures the game and restores it: the
+// check reads the restored "Saved", the capture still there, and from the presents of the
+// loading and of the whole run that the map ran its frames since the capture again. The
+// frames go beside <frame.png>, each named with its number.
 //
 // Usage: emCiMapCheck <starter> <frame.png>. Exits 0 when every check holds; each one that
 // does not is printed.
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,16 +71,26 @@ int CheckFire(const std::vector<std::string>& lines)
     return failures;
 }
 
-// The player's hose on the CI map hit the fire: the log's count of hits is above 0. (That
-// every fire is out at the end, CheckFire reads from the flames left, which count every kind.)
+// The player's hose on the CI map hit the fire: the log's count of hits is above 0; and its
+// sound played from the player, answering the hose sound's length. (That every fire is out
+// at the end, CheckFire reads from the flames left, which count every kind.)
 int CheckHose(const std::vector<std::string>& lines)
 {
+    int failures = 0;
     double hits = 0.0;
     if (!LoggedNumber(lines, sample::kCiHoseHitsLogLine, &hits) || !(hits > 0.0)) {
         std::printf("emCiMapCheck: the log does not hold [%s] once with more than 0.\n", sample::kCiHoseHitsLogLine);
-        return 1;
+        ++failures;
     }
-    return 0;
+    constexpr double kNear = 0.01;
+    double seconds = 0.0;
+    if (!LoggedNumber(lines, sample::kCiHoseSoundLogLine, &seconds) ||
+        !(std::fabs(seconds - double(sample::kHoseSoundSeconds)) <= kNear)) {
+        std::printf("emCiMapCheck: the log does not hold [%s] once with %.3f (to %g).\n", sample::kCiHoseSoundLogLine,
+                    double(sample::kHoseSoundSeconds), kNear);
+        ++failures;
+    }
+    return failures;
 }
 
 // The sample images, by their base colours.
@@ -179,6 +193,40 @@ bool IsFlameColour(const Colour& colour)
     return colour.r >= 180.0 && colour.g >= 90.0 && colour.r >= 0.9 * colour.g && colour.b <= 0.75 * colour.g;
 }
 
+// The presents asked for from the first, among which the map's start falls: its loading's.
+constexpr int kLoadingWindow = 40;
+constexpr const char* kMapStartedLine = "Log: Sample map started.";
+
+// The CI map's save game before the fire: after the restore "Saved" is the capture's 1, not
+// the 2 set before the restore, and the buffer still holds the capture. The restore put the
+// map's timers back with "Map Frames", so the map ran the frames since the capture again: its
+// presents, from its start to the run's end, exceed the frames its quit timer counted by
+// kCiRestoredFrames.
+int CheckSaveGame(const std::vector<std::string>& lines)
+{
+    int failures = 0;
+    for (const char* line : {sample::kCiSavedLogLine, sample::kCiCaptureAvailableLogLine}) {
+        double logged = 0.0;
+        if (!LoggedNumber(lines, line, &logged) || logged != 1.0) {
+            std::printf("emCiMapCheck: the log does not hold [%s] once with 1.\n", line);
+            ++failures;
+        }
+    }
+    const std::optional<int> loading = CapturedPresentsBefore(lines, kMapStartedLine, kLoadingWindow);
+    const std::optional<long> presents = PresentedFrames(lines);
+    const long expected = long(sample::kCiFrames) + sample::kCiRestoredFrames;
+    if (!loading || !presents) {
+        std::printf("emCiMapCheck: the log does not hold [%s] within the first %d presents and the run's presents.\n",
+                    kMapStartedLine, kLoadingWindow);
+        ++failures;
+    } else if (*presents - *loading != expected) {
+        std::printf("emCiMapCheck: the map ran %ld frames, not %ld: %d counted and %d run again after the restore.\n",
+                    *presents - *loading, expected, sample::kCiFrames, sample::kCiRestoredFrames);
+        ++failures;
+    }
+    return failures;
+}
+
 // The script values that measure the CI map's entities, against where the layout puts them:
 // the player's distance to the crate entity on the ground plane, and the player's heading.
 int CheckMeasures(const std::vector<std::string>& lines)
@@ -274,8 +322,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: emCiMapCheck <starter> <frame.png>\n");
         return 2;
     }
-    // The frame the fire burns in, and the frame the map quits on.
-    const std::vector<uint64_t> frames = {uint64_t(sample::kCiFlameFrames), uint64_t(sample::kCiFrames)};
+    // The loading's presents, the frame the fire burns in, the frame the map quits on and
+    // one it never reaches, so that the capture logs the run's presents when it ends.
+    std::vector<uint64_t> frames;
+    for (int frame = 1; frame <= kLoadingWindow; ++frame) {
+        frames.push_back(uint64_t(frame));
+    }
+    frames.insert(frames.end(), {uint64_t(sample::kCiFlameFrames), uint64_t(sample::kCiFrames),
+        uint64_t(2 * (sample::kCiFrames + sample::kCiRestoredFrames))});
     const auto framePath = [&](int frame) { return osGpuFrameCapture::PathOf(argv[2], frames.size(), uint64_t(frame)); };
     std::string capture;
     for (const uint64_t frame : frames) {
@@ -308,5 +362,6 @@ int main(int argc, char** argv)
     failures += CheckFrame(framePath(sample::kCiFrames).c_str());
     failures += CheckFlames(lines, framePath(sample::kCiFlameFrames));
     failures += CheckMeasures(lines);
+    failures += CheckSaveGame(lines);
     return failures == 0 ? 0 : 1;
 }

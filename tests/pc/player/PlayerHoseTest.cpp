@@ -1,6 +1,6 @@
 // The player's hose, run whole on the sample data's CI map, where the player stands by the
 // wooden patch with its hose aimed at it: the keyboard seam holds Space for a few frames
-// before the patch burns, the map's own timers then hold the hose ("Hose Held") on the
+// before the patch burns (while the map captures and restores the game), the map's own timers then hold the hose ("Hose Held") on the
 // burning patch, and the seam notes every map frame what the hose and the fire do, until the
 // map quits itself. The checks read the notes back. One process, one run (CTest runs each
 // test on its own).
@@ -36,9 +36,11 @@
 
 namespace {
 
-// Map frames during which the seam holds Space: before the fire is lit (kFireHeatDelay).
+// Map frames during which the seam holds Space: before the fire is lit (kFireHeatDelay), and
+// around the map's capture and restore, which puts the hits counted since the capture back.
 constexpr int kSpaceFrom = 3;
 constexpr int kSpaceTo = 13;
+static_assert(kSpaceFrom < sample::kCiCaptureFrames && sample::kCiRestoreFrames < kSpaceTo);
 // Frames a started or stopped sound may take to reach the sound worker's voices.
 constexpr int kSoundLag = 8;
 
@@ -50,6 +52,7 @@ struct FrameNote {
     float flames = 0.0f; // every fire kind's burning nodes
     bool hoseSounds = false;
     bool ambienceSounds = false;
+    float hoseSoundSeconds = 0.0f; // the game's "Hose Sound"
 };
 
 std::vector<FrameNote> s_notes;
@@ -91,6 +94,7 @@ const uint8_t* HoseKeyboard(int* outCount)
     note.hits = ValueOf(sample::guid::kHoseHits);
     note.flames = g_FireMgr.GetVariable(gcFireMgr::kRoFcRealFlameCount) + g_FireMgr.GetVariable(gcFireMgr::kRoFcVirtualFlameCount);
     note.hoseSounds = Sounds(sample::guid::kHoseSound);
+    note.hoseSoundSeconds = ValueOf(sample::guid::kHoseSoundSeconds);
     note.ambienceSounds = Sounds(sample::guid::kAmbientSound);
     s_notes.push_back(note);
     if (note.space) {
@@ -99,10 +103,12 @@ const uint8_t* HoseKeyboard(int* outCount)
     return s_keys.data();
 }
 
-// The notes of a hold: from the first taken after a held update to the first after the last.
+// The notes of a hold: from the first taken after a held update to the first after the last,
+// and how many of its frames the map's restore runs again.
 struct Hold {
     int from = -1;
     int to = -1;
+    int runAgain = 0;
 };
 
 class PlayerHoseTest : public testing::Test {
@@ -132,7 +138,7 @@ protected:
 
     // The Space hold, and the timers' hold ("Hose Held", set before the player's update of a
     // frame: its note already shows it).
-    static Hold SpaceHold() { return {kSpaceFrom + 1, kSpaceTo + 1}; }
+    static Hold SpaceHold() { return {kSpaceFrom + 1, kSpaceTo + 1, sample::kCiRestoredFrames}; }
     static Hold TimerHold()
     {
         Hold hold;
@@ -151,7 +157,7 @@ protected:
 };
 
 // Each held frame the ray from the nozzle hits the floor before the player and counts a
-// hit, Space and "Hose Held" alike; held on the fully burning patch, the water puts every
+// hit, Space and "Hose Held" alike (the restore takes back those of the frames it runs again); held on the fully burning patch, the water puts every
 // flame out in about twenty seconds, before the hose is released, and nothing burns again by
 // the end.
 TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
@@ -160,7 +166,8 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
         SCOPED_TRACE(hold.from);
         ASSERT_GE(hold.from, 0);
         ASSERT_GT(hold.to, hold.from);
-        EXPECT_NEAR(At(hold.to).hits - At(hold.from).hits, float(hold.to - hold.from), 1.0f) << "a hit each held frame";
+        EXPECT_NEAR(At(hold.to).hits - At(hold.from).hits, float(hold.to - hold.from - hold.runAgain), 1.0f)
+            << "a hit each held frame";
         EXPECT_EQ(At(hold.to + kSoundLag).hits, At(hold.to).hits) << "no hit once released";
     }
     const Hold timers = TimerHold();
@@ -180,12 +187,15 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
     EXPECT_EQ(s_notes.back().flames, 0.0f) << "every flame is out by the end";
 }
 
-// Pressing the hose starts its sound and releasing stops it; the ambience plays from the
-// map's start to its end.
+// Pressing the hose starts its sound on the player, keeping the sound's length in "Hose
+// Sound", and releasing stops it; the ambience plays from the map's start to its end.
 TEST_F(PlayerHoseTest, PressingStartsTheHoseSoundAndReleasingStopsIt)
 {
+    EXPECT_EQ(At(kSpaceFrom).hoseSoundSeconds, 0.0f) << "nothing played yet";
     for (const Hold& hold : {SpaceHold(), TimerHold()}) {
         SCOPED_TRACE(hold.from);
+        EXPECT_NEAR(At(hold.from + 1).hoseSoundSeconds, sample::kHoseSoundSeconds, 0.01f)
+            << "the press keeps what the player's channel answered";
         EXPECT_FALSE(At(hold.from - 2).hoseSounds) << "silent before it is pressed";
         EXPECT_TRUE(At(hold.to - 1).hoseSounds) << "playing while held";
         EXPECT_FALSE(At(hold.to + kSoundLag).hoseSounds) << "stopped once released";

@@ -30,7 +30,6 @@ using namespace starter_run;
 
 constexpr const char* kOptions = "/map 2 /width 320 /height 240 /windowed";
 constexpr const char* kMapStartedLine = "Log: Sample map started.";
-constexpr const char* kCapturedLine = "osGpuFrameCapture: frame ";
 // Map frames compared at least: a few across the run, and the last.
 constexpr int kSampleFrames[] = {30, 90, sample::kCiFrames};
 constexpr int kWindow = 16; // presents from each sample on, and from the first
@@ -72,20 +71,6 @@ struct MapRun {
     }
 };
 
-// The presents captured before the map started, which the capture numbers from 1 without a
-// gap; none when the log has no start, or the window ended before it.
-std::optional<int> LoadingPresents(const std::vector<std::string>& lines)
-{
-    int captured = 0;
-    for (const std::string& line : lines) {
-        if (line.find(kMapStartedLine) != std::string::npos) {
-            return captured < kWindow ? std::optional<int>(captured) : std::nullopt;
-        }
-        captured += line.find(kCapturedLine) != std::string::npos ? 1 : 0;
-    }
-    return std::nullopt;
-}
-
 // Runs the CI map capturing presents into path's frames until its loading fits the window.
 std::optional<MapRun> RunMap(const char* starter, const std::string& path, const std::set<int>& presents)
 {
@@ -100,7 +85,7 @@ std::optional<MapRun> RunMap(const char* starter, const std::string& path, const
             std::printf("emRepeatRunCheck: starter exited with %d, not 0.\n", run.exitCode);
             return std::nullopt;
         }
-        if (const std::optional<int> loading = LoadingPresents(Lines(run.output))) {
+        if (const std::optional<int> loading = CapturedPresentsBefore(Lines(run.output), kMapStartedLine, kWindow)) {
             std::printf("emRepeatRunCheck: [%s]: the map's first frame is present %d.\n", path.c_str(), *loading + 1);
             return MapRun {path, presents.size(), *loading};
         }
@@ -176,7 +161,8 @@ int main(int argc, char** argv)
     int compared = 0;
     for (const int present : presents) {
         const int mapFrame = present - first->loadingPresents;
-        const bool mapsOwn = mapFrame >= 1 && mapFrame <= sample::kCiFrames; // not its exit's
+        // The map's own, not its exit's: it runs its frames since the capture again.
+        const bool mapsOwn = mapFrame >= 1 && mapFrame <= sample::kCiFrames + sample::kCiRestoredFrames;
         // A window's edge falls on other map frames when the runs' loadings differ in length.
         const bool askedOfBoth = presents.count(second->loadingPresents + mapFrame) != 0;
         compared += mapsOwn && askedOfBoth && CompareFrame(*first, *second, mapFrame, &failures) ? 1 : 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Running the launcher whole from a test program, and reading what it logged: its output, line
-// by line, and its exit code. A StarterProcess is the launcher started by fork and exec, its
+// by line (with what the device layer's frame capture logs of its presents), and its exit code. A StarterProcess is the launcher started by fork and exec, its
 // standard output and error read through one pipe, so that a program can wait for a line,
 // signal it and then collect its end; RunStarter runs it to its end in one call. Used by the
 // programs that check the sample maps (tests/pc/); one thread each.
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,36 @@ inline bool LoggedNumber(const std::vector<std::string>& lines, const char* mess
         }
     }
     return found == 1;
+}
+
+// The presents the device layer's frame capture logged as written before the first line that
+// holds part: when every present from the first is asked for, the capture numbers them from 1
+// without a gap. None when no line holds part, or window of them came before it.
+inline std::optional<int> CapturedPresentsBefore(const std::vector<std::string>& lines, const std::string& part,
+                                                 int window)
+{
+    int captured = 0;
+    for (const std::string& line : lines) {
+        if (line.find(part) != std::string::npos) {
+            return captured < window ? std::optional<int>(captured) : std::nullopt;
+        }
+        captured += line.find("osGpuFrameCapture: frame ") != std::string::npos ? 1 : 0;
+    }
+    return std::nullopt;
+}
+
+// The presents of the whole run, as the frame capture logs them when the run ended before a
+// frame it was asked for; none without that line.
+inline std::optional<long> PresentedFrames(const std::vector<std::string>& lines)
+{
+    const std::string prefix = "osGpuFrameCapture: the run ended after ";
+    for (const std::string& line : lines) {
+        const size_t at = line.find(prefix);
+        if (at != std::string::npos) {
+            return std::strtol(line.c_str() + at + prefix.size(), nullptr, 10);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace starter_run

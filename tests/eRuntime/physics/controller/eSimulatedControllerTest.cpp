@@ -12,6 +12,7 @@
 #include "RigidBodyRig.h"
 
 #include "support/CountingAllocator.h"
+#include "support/FluidTestSupport.h"
 #include "support/PhysicsTestShapes.h"
 #include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
@@ -29,18 +30,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 const cTimeValue kFrame(20); // 1/30 s: two sub-steps of 1/60 s
-
-// Fluid below z = 0 in the world's frame.
-eBspTree* FluidBelowZero(cBase* owner)
-{
-    eBspTree* const tree = new (cMemPool::GetGlobalPool(), __FILE__, __LINE__) eBspTree(owner);
-    cArray<eBspNode> nodes;
-    nodes.SetSize(1, eBspNode {});
-    cArray<mPlane> planes;
-    planes.SetSize(1, mPlane(0.0f, 0.0f, 1.0f, 0.0f));
-    tree->SetNodes(nodes, planes);
-    return tree;
-}
 
 // One ball of radius 0.5 and mass 2, the rig's body, in a world of one 2 km room, stepped
 // by a physics world at two sub-steps a frame.

@@ -272,6 +272,39 @@ TEST_F(gcPartialBodyControllerTest, ConfigsOfAPoolThatGoesAreForgotten)
     delete config;
 }
 
+TEST_F(gcPartialBodyControllerTest, TheTemplateFindsAnEntrysConfigAndAttackInTheFirstSetOfItsEnumeration)
+{
+    AddAttacks();
+    gcEntityAnimationConfigSet* const later = gcEntityAnimationConfigSet::New(m_scope.Pool(), m_bodyTemplate);
+    later->SetEnumeration(cHandleT<gcEnumeration>(m_names));
+    later->SetSize(2);
+    later->SetObject(kWave, gcEntityAnimationConfig::New(m_scope.Pool(), later));
+    m_bodyTemplate->GetAnimationSets().Add(later);
+    gcEnumeration* const other = MakeLive<gcEnumeration>("Other");
+    gcEnumEntryRef otherEntry;
+    other->AddNew(gcEnumerationEntry::New(&m_pool, other), &otherEntry);
+    const gcEnumEntryRef wave = m_names->Get(kWave);
+    struct tCase {
+        const char* what;
+        gcEnumEntryRef name;
+        const gcEntityAnimationConfig* config;
+        const gcEntityAttack* attack;
+    };
+    const tCase cases[] = {
+        {"the first set's slot", wave, m_wave, m_attacks[kWave]},
+        {"another slot", m_names->Get(kIdle), m_idle, m_attacks[kIdle]},
+        {"an id the enumeration does not hold", gcEnumEntryRef(wave.handle, cSubHandleT<gcEnumerationEntry>(0x7FFFu)),
+            nullptr, nullptr},
+        {"an enumeration without a set", otherEntry, nullptr, nullptr},
+        {"the empty pair", gcEnumEntryRef(), nullptr, nullptr},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(m_bodyTemplate->GetAnimation(c.name), c.config);
+        EXPECT_EQ(m_bodyTemplate->GetAttack(c.name), c.attack);
+    }
+}
+
 TEST_F(gcPartialBodyControllerTest, TheTemplateStoresItsSetsAndSlot)
 {
     AddAttacks();

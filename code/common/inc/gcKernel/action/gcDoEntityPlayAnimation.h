@@ -18,7 +18,6 @@
 
 class eAnimation;
 class gcEntityAnimationConfig;
-class gcEntityController;
 
 class gcDoEntityPlayAnimation : public cReflected<gcDoEntityPlayAnimation, gcAction> {
 public:
@@ -49,6 +48,29 @@ public:
     // -1 second for a negative percent, else the percent (held to 0..1; NaN counts as 0) of
     // the animation's length.
     static cTimeValue StartOffsetOf(const gcDesiredValue& percent, const eAnimation& animation);
+    // The listing's offset clause: ", offset[<percent>]" when the operand is set, else nothing.
+    static void AppendStartOffset(gcText& out, const gcDesiredValue& percent);
+    // The config type names: the custom animation's (resolved with report), or for
+    // kController the config of entry's pair in controllerTemplate's animation sets (its
+    // GetAnimation); null when there is none. Template is gcEntityControllerTemplate or
+    // gcPartialBodyControllerTemplate.
+    template <class Template>
+    static const gcEntityAnimationConfig* ConfigOf(int32_t type, const gcDesiredEnumerationEntry& entry,
+                                                   const gcDesiredCustomAnimation& custom,
+                                                   const Template* controllerTemplate);
+    // The type change callback the animation and attack statements share: a type that became
+    // kCustom empties entry (its offset too), one that became kController empties custom (a
+    // gcDesiredCustomAnimation or gcDesiredCustomAttack).
+    template <class Custom>
+    static void DropUnusedReference(int32_t type, gcDesiredEnumerationEntry& entry, Custom& custom)
+    {
+        if (type == kCustom) {
+            entry.SetHelper(gcDesiredEnumerationEntryHelper());
+            entry.GetOffset().Clear();
+        } else if (type == kController) {
+            custom.Clear();
+        }
+    }
 
     gcDesiredEntity& GetEntity() { return m_Entity; }
     gcAnimationType GetAnimationType() const { return m_Type; }
@@ -61,13 +83,10 @@ public:
     static const cFields& Fields();
 
 private:
-    // After "Type" changed: "Custom" empties the animation entry, "Controller" the custom
-    // animation reference.
-    void OnTypeChanged();
+    // After "Type" changed: DropUnusedReference.
+    void OnTypeChanged() { DropUnusedReference(m_Type, m_Animation, m_CustomAnimation); }
     bool ShowsAnimation() const { return m_Type == kController; }
     bool ShowsCustomAnimation() const { return m_Type == kCustom; }
-    // The config the type names for controller; null when there is none.
-    const gcEntityAnimationConfig* FindConfig(const gcEntityController& controller) const;
 
     gcDesiredEntity m_Entity {this};
     gcAnimationType m_Type = kController;

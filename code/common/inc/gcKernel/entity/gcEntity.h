@@ -409,8 +409,9 @@ public:
     gcPartialEntityController* GetPartialController(const gcEnumEntryRef& entry, gcPartialEntityController* after,
                                                     const cType* type, bool report) const;
 
-    // Slots 0 to kNumSoundSlots - 1; only an active entity plays.
-    void PlaySoundA(int slot, const eSoundData& sound);
+    // Slots 0 to kNumSoundSlots - 1; only an active entity plays. False when nothing was
+    // started (a slot outside them, an inactive entity).
+    bool PlaySoundA(int slot, const eSoundData& sound);
     void StopSound(int slot);
     // The caller keeps slot within 0 to kNumSoundSlots - 1.
     const eLumoSoundHandle& GetSound(int slot) const { return m_pSounds[slot]; }

@@ -2,8 +2,9 @@
 
 // gcValueSpace: the rules the spatial script values share, on top of mAlgebra's angles
 // (mVec3::GetH and GetP: the heading, and the pitch of the clamped, not normalised, vector):
-// the roll of a frame, a vector's components in a frame, and the world frame of an
-// entity's named node. Main thread (a node's index operand is evaluated).
+// the roll of a frame, a vector's components in a frame, the world frame of an entity's
+// named node, and the path an entity follows. Main thread (a node's index operand is
+// evaluated).
 
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
@@ -11,7 +12,9 @@
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec3.h"
 
+class ePath;
 class gcEntity;
+class gcEntityControllerCommonState;
 
 namespace gcValueSpace {
 
@@ -28,5 +31,9 @@ mVec3 LocalComponents(const mVec3& v, const mBasis& frame);
 mOCS NodeFrame(const gcEntity& entity, const cName& node, const gcDesiredValue& index);
 // The same for a name already built (gcIndexedNodeName), so that its operand runs once.
 mOCS NodeFrame(const gcEntity& entity, const cName& indexedNode);
+
+// The movement record of entity and the path its path controller names (into outPath),
+// while a map runs and the entity has a primary controller; null when any is missing.
+const gcEntityControllerCommonState* FollowedPath(const gcEntity& entity, const ePath** outPath);
 
 } // namespace gcValueSpace

@@ -4,8 +4,8 @@
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
+#include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
-#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcText.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -54,16 +54,6 @@ void gcDoEntityPlayAnimation::SetAnimationType(gcAnimationType type)
     OnTypeChanged();
 }
 
-void gcDoEntityPlayAnimation::OnTypeChanged()
-{
-    if (m_Type == kCustom) {
-        m_Animation.SetHelper(gcDesiredEnumerationEntryHelper());
-        m_Animation.GetOffset().Clear();
-    } else if (m_Type == kController) {
-        m_CustomAnimation.Clear();
-    }
-}
-
 cTimeValue gcDoEntityPlayAnimation::StartOffsetOf(const gcDesiredValue& percent, const eAnimation& animation)
 {
     if (percent.Get() == nullptr) {
@@ -77,21 +67,24 @@ cTimeValue gcDoEntityPlayAnimation::StartOffsetOf(const gcDesiredValue& percent,
     return cTimeValue::FromSeconds(held * animation.GetLength().GetSeconds());
 }
 
-const gcEntityAnimationConfig* gcDoEntityPlayAnimation::FindConfig(const gcEntityController& controller) const
+template <class Template>
+const gcEntityAnimationConfig* gcDoEntityPlayAnimation::ConfigOf(int32_t type, const gcDesiredEnumerationEntry& entry,
+                                                                 const gcDesiredCustomAnimation& custom,
+                                                                 const Template* controllerTemplate)
 {
-    if (m_Type != kController) {
-        const gcEntityCustomAnimation* const custom = m_CustomAnimation.Get(true);
-        return custom != nullptr ? custom->GetConfig() : nullptr;
+    if (type != kController) {
+        const gcEntityCustomAnimation* const animation = custom.Get(true);
+        return animation != nullptr ? animation->GetConfig() : nullptr;
     }
-    gcEnumEntryRef entry;
-    m_Animation.GetSubObject(&entry);
-    const gcEnumeration* const enumeration = entry.Get();
-    const gcEntityControllerTemplate* const controllerTemplate = controller.GetTemplate();
-    if (enumeration == nullptr || !enumeration->IsValid(entry.sub, 0) || controllerTemplate == nullptr) {
-        return nullptr;
-    }
-    return controllerTemplate->GetAnimation(entry);
+    gcEnumEntryRef name;
+    entry.GetSubObject(&name);
+    return controllerTemplate != nullptr ? controllerTemplate->GetAnimation(name) : nullptr;
 }
+
+template const gcEntityAnimationConfig* gcDoEntityPlayAnimation::ConfigOf(int32_t, const gcDesiredEnumerationEntry&,
+    const gcDesiredCustomAnimation&, const gcEntityControllerTemplate*);
+template const gcEntityAnimationConfig* gcDoEntityPlayAnimation::ConfigOf(int32_t, const gcDesiredEnumerationEntry&,
+    const gcDesiredCustomAnimation&, const gcPartialBodyControllerTemplate*);
 
 float gcDoEntityPlayAnimation::Evaluate() const
 {
@@ -100,7 +93,8 @@ float gcDoEntityPlayAnimation::Evaluate() const
         return 0.0f;
     }
     gcEntityController* const controller = entity->GetPrimaryController();
-    const gcEntityAnimationConfig* const config = controller != nullptr ? FindConfig(*controller) : nullptr;
+    const gcEntityAnimationConfig* const config =
+        controller != nullptr ? ConfigOf(m_Type, m_Animation, m_CustomAnimation, controller->GetTemplate()) : nullptr;
     const eAnimation* const animation = config != nullptr ? config->GetAnimation().Get() : nullptr;
     if (animation == nullptr) {
         return cTimeValue(kNothingPlayedTicks).GetSeconds();
@@ -118,10 +112,15 @@ void gcDoEntityPlayAnimation::GetText(gcText& out) const
         out.Append(".PlayCustomAnimation( ");
         m_CustomAnimation.GetText(out);
     }
-    if (m_StartOffset.Get() != nullptr) {
+    AppendStartOffset(out, m_StartOffset);
+    out.Append(" )");
+}
+
+void gcDoEntityPlayAnimation::AppendStartOffset(gcText& out, const gcDesiredValue& percent)
+{
+    if (percent.Get() != nullptr) {
         out.Append(", offset[");
-        m_StartOffset.GetText(out);
+        percent.GetText(out);
         out.Append("]");
     }
-    out.Append(" )");
 }

@@ -347,10 +347,10 @@ void gcEntity::QueryTriggersHere(unsigned int mode, const gcTrigger* only)
 
 // ---- Sounds ----
 
-void gcEntity::PlaySoundA(int slot, const eSoundData& sound)
+bool gcEntity::PlaySoundA(int slot, const eSoundData& sound)
 {
     if (slot < 0 || slot >= kNumSoundSlots || !IsActive()) {
-        return;
+        return false;
     }
     StopSound(slot);
     eLumoSoundHandle played;
@@ -359,6 +359,7 @@ void gcEntity::PlaySoundA(int slot, const eSoundData& sound)
     if (played.AddRef(this)) {
         m_pSounds[slot] = played;
     }
+    return true;
 }
 
 void gcEntity::StopSound(int slot)

@@ -1,6 +1,7 @@
 #include "gcKernel/value/gcValEntityDistance.h"
 
 #include "gcKernel/entity/controller/gcEntityController.h"
+#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventParams.h"
@@ -160,17 +161,17 @@ float gcValEntityDistance::MeasuredAlongAxis(const mVec3& line) const
 }
 
 // The mesh's height under the entity minus its node's: the controller's own mesh position
-// while it has one and no node is named, else the closest active mesh under the origin.
+// (clamped in place, in the entity's movement record) while it has one and no node is
+// named, else the closest active mesh under the origin.
 float gcValEntityDistance::HeightOverNavMesh(const gcEntity& source) const
 {
     const mVec3& origin = source.GetLocalToWorld().origin;
     const gcEntityController* const controller = source.GetPrimaryController();
-    const eNavMeshPos* const current = controller != nullptr ? controller->GetCurrentNavMeshPosition() : nullptr;
-    eNavMeshPos onMesh;
+    const bool current = controller != nullptr && controller->GetCurrentNavMeshPosition() != nullptr;
+    eNavMeshPos found;
+    eNavMeshPos& onMesh = current && m_FromNode.IsEmpty() ? source.GetCommonControllerState()->m_navMeshPos : found;
     mVec3 node = origin;
-    if (current != nullptr && m_FromNode.IsEmpty()) {
-        onMesh = *current;
-    } else {
+    if (&onMesh == &found) {
         if (!m_FromNode.IsEmpty()) {
             node = gcValueSpace::NodeFrame(source, m_FromNode, m_FromNodeIndex).origin;
         }

@@ -1,6 +1,8 @@
 #include "gcKernel/value/gcValueSpace.h"
 
+#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/ref/gcNodeName.h"
 
 #include "eRuntime/model/eDynamicModel.h"
@@ -35,4 +37,14 @@ mOCS gcValueSpace::NodeFrame(const gcEntity& entity, const cName& indexedNode)
     mOCS frame;
     model.GetSubObjectToWorld(model.GetSubObjectIndex(indexedNode, 0), &frame);
     return frame;
+}
+
+const gcEntityControllerCommonState* gcValueSpace::FollowedPath(const gcEntity& entity, const ePath** outPath)
+{
+    const gcEntityControllerCommonState* const record = entity.GetCommonControllerState();
+    if (gcMap::Get() == nullptr || entity.GetPrimaryController() == nullptr || record == nullptr) {
+        return nullptr;
+    }
+    *outPath = record->m_pathController.path.Get();
+    return *outPath != nullptr ? record : nullptr;
 }

@@ -5,6 +5,8 @@
 // for entry i, slots possibly null. Reading ends in the reset that fits the slots to the
 // enumeration. T is the concrete set; it names its list with
 // `static constexpr const char* kListName`. Plain data owned by its template; main thread.
+// Find is the one lookup of an entry in a template's array of sets, the primary and the
+// partial body controller templates' alike.
 //
 //     class gcEntityAnimationConfigSet
 //         : public gcEntityObjectSet<gcEntityAnimationConfigSet, gcEntityAnimationConfig> {
@@ -58,6 +60,31 @@ public:
             }
         }
         return false;
+    }
+
+    // The first set of sets whose enumeration is enumeration (a null set matches none); -1
+    // when none.
+    static int FindSet(const cBaseArrayT<T>& sets, const cHandleT<gcEnumeration>& enumeration)
+    {
+        for (int i = 0; i < sets.GetSize(); ++i) {
+            const T* const set = sets.Get(i);
+            if (set != nullptr && set->GetEnumeration() == enumeration) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    // The object of name's entry in the first set of name's enumeration; null when no set
+    // has that enumeration, the enumeration does not resolve or does not hold the entry, or
+    // the slot is empty.
+    static const E* Find(const cBaseArrayT<T>& sets, const gcEnumEntryRef& name)
+    {
+        const int set = FindSet(sets, name.handle);
+        const gcEnumeration* const enumeration = name.Get();
+        if (set < 0 || enumeration == nullptr || !enumeration->IsValid(name.sub, 0)) {
+            return nullptr;
+        }
+        return sets.Get(set)->GetObject(name.sub.GetIndex());
     }
 
     bool OnRead(unsigned int /*version*/)

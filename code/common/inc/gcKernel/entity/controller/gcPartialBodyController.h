@@ -78,8 +78,10 @@ public:
     // The slot is cleared, the current animation stopped ("OnStopped") and both dropped.
     void OnDeactivated() override;
 
-private:
+    // The template as the partial body template it is; null without one.
     const gcPartialBodyControllerTemplate* GetBodyTemplate() const;
+
+private:
     // The template's sets; empty without a template.
     const cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() const;
     const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const;

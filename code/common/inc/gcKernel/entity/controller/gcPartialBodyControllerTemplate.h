@@ -31,6 +31,10 @@ public:
     cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() { return m_animationSets; }
     const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const { return m_attackSets; }
     cBaseArrayT<gcEntityAttackSet>& GetAttackSets() { return m_attackSets; }
+    // The config (attack) of name's entry in the first set of name's enumeration; null when
+    // either is missing or the entry is not valid.
+    const gcEntityAnimationConfig* GetAnimation(const gcEnumEntryRef& name) const;
+    const gcEntityAttack* GetAttack(const gcEnumEntryRef& name) const;
     // The model's partial animation slot; not checked against any model here (the
     // controller checks it against its entity's).
     int GetSlot() const { return m_nSlot; }

@@ -11,31 +11,6 @@
 
 template class cReflected<gcEntityControllerTemplate, cBase>;
 
-namespace {
-
-// The first set of sets whose enumeration is enumeration; -1 when none.
-template <class Set>
-int FindSet(const cBaseArrayT<Set>& sets, const cHandleT<gcEnumeration>& enumeration)
-{
-    for (int i = 0; i < sets.GetSize(); ++i) {
-        const Set* const set = sets[i];
-        if (set != nullptr && set->GetEnumeration() == enumeration) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// The slot name's entry names in a set of its enumeration; -1 when the enumeration does not
-// resolve or does not hold the entry.
-int EntryIndex(const gcEnumEntryRef& name)
-{
-    const gcEnumeration* const enumeration = name.Get();
-    return enumeration != nullptr && enumeration->IsValid(name.sub, 0) ? name.sub.GetIndex() : -1;
-}
-
-} // namespace
-
 gcEntityControllerTemplate::gcEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
 
 void gcEntityControllerTemplate::CreateAndResetInstance(cMemPool* pool, gcEntity* entity,
@@ -94,26 +69,22 @@ void gcEntityControllerTemplate::Reset(cMemPool* pool, bool full)
 
 int gcEntityControllerTemplate::FindAnimationSet(const cHandleT<gcEnumeration>& enumeration) const
 {
-    return FindSet(m_animationSets, enumeration);
+    return gcEntityAnimationConfigSet::FindSet(m_animationSets, enumeration);
 }
 
 const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gcEnumEntryRef& name) const
 {
-    const int set = FindAnimationSet(name.handle);
-    const int entry = EntryIndex(name);
-    return set >= 0 && entry >= 0 ? m_animationSets[set]->GetConfig(entry) : nullptr;
+    return gcEntityAnimationConfigSet::Find(m_animationSets, name);
 }
 
 int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>& enumeration) const
 {
-    return FindSet(m_attackSets, enumeration);
+    return gcEntityAttackSet::FindSet(m_attackSets, enumeration);
 }
 
 const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef& name) const
 {
-    const int set = FindAttackSet(name.handle);
-    const int entry = EntryIndex(name);
-    return set >= 0 && entry >= 0 ? m_attackSets[set]->GetAttack(entry) : nullptr;
+    return gcEntityAttackSet::Find(m_attackSets, name);
 }
 
 const cFields& gcEntityControllerTemplate::Fields()

@@ -8,6 +8,16 @@ template class cReflected<gcPartialBodyControllerTemplate, gcPartialEntityContro
 
 const cType* gcPartialBodyControllerTemplate::GetControllerType() const { return gcPartialBodyController::Type(); }
 
+const gcEntityAnimationConfig* gcPartialBodyControllerTemplate::GetAnimation(const gcEnumEntryRef& name) const
+{
+    return gcEntityAnimationConfigSet::Find(m_animationSets, name);
+}
+
+const gcEntityAttack* gcPartialBodyControllerTemplate::GetAttack(const gcEnumEntryRef& name) const
+{
+    return gcEntityAttackSet::Find(m_attackSets, name);
+}
+
 void gcPartialBodyControllerTemplate::Reset(cMemPool* pool, bool full)
 {
     if (full) {
