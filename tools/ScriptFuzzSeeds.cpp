@@ -30,6 +30,12 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/BipedSetShapeOldBlocks.h"
+#include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
+#include "gcKernel/action/gcDoEntityAssignPath.h"
+#include "gcKernel/action/gcDoEntitySetGeomCurveTarget.h"
+#include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -194,6 +200,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -908,6 +915,78 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityMessages", WrittenFile([&](cFile& file) { entityMessages->Write(file); }));
     delete entityMessages;
+
+    // The movement actions: a path cancelled and one followed with an event, look-at and
+    // curve targets of every mode, impulses at a helper and linear-angular (and in the block
+    // before the angular values), a hose link set and cleared, biped shapes in every block
+    // form.
+    gcEvent* const entityMovement = gcEvent::New(&pool, nullptr);
+    std::vector<gcExpression*> movement;
+    gcDoEntityAssignPath* const cancelPath = gcDoEntityAssignPath::New(&pool, entityMovement);
+    cancelPath->SetFlag(gcDoEntityAssignPath::kCancelCurrentPath, true);
+    gcDoEntityAssignPath* const followPath = gcDoEntityAssignPath::New(&pool, entityMovement);
+    followPath->SetFlag(gcDoEntityAssignPath::kStartClosestOnPath, false);
+    followPath->GetStartOnPath() = gcValNumber::Make(&pool, 0.5f);
+    gcDoLog* const arrived = gcDoLog::New(&pool, &followPath->GetOnCompleted());
+    arrived->SetMessage("arrived");
+    followPath->GetOnCompleted().GetExpressions().AddExpression(arrived);
+    movement.push_back(cancelPath);
+    movement.push_back(followPath);
+    for (int mode = 0; mode < 3; ++mode) {
+        gcDoEntitySetLookAtTarget* const look = gcDoEntitySetLookAtTarget::New(&pool, entityMovement);
+        look->SetMode(static_cast<gcDoEntitySetLookAtTarget::gcMode>(mode));
+        look->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kFirst));
+        look->SetNode(cName("Head"));
+        movement.push_back(look);
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+        gcDoEntitySetGeomCurveTarget* const curve = gcDoEntitySetGeomCurveTarget::New(&pool, entityMovement);
+        curve->SetMode(static_cast<gcDoEntitySetGeomCurveTarget::gcMode>(mode));
+        curve->SetSubGeomIndex(mode);
+        curve->SetNode(cName("Tip"));
+        movement.push_back(curve);
+    }
+    const auto fillPush = [&](gcDoEntityApplyRigidBodyImpulse& push) {
+        push.GetEntity().SetHelper(EH(EH::kInitiator));
+        push.SetHelper(cName("Hull"));
+        push.GetImpulseForce() = gcValNumber::Make(&pool, 10.0f);
+        push.GetLinearZ() = gcValNumber::Make(&pool, 2.0f);
+    };
+    gcDoEntityApplyRigidBodyImpulse* const atHelper = gcDoEntityApplyRigidBodyImpulse::New(&pool, entityMovement);
+    fillPush(*atHelper);
+    gcDoEntityApplyRigidBodyImpulse* const linearAngular = gcDoEntityApplyRigidBodyImpulse::New(&pool, entityMovement);
+    fillPush(*linearAngular);
+    linearAngular->SetLocation(gcDoEntityApplyRigidBodyImpulse::kLinearAngular);
+    linearAngular->SetApplyType(gcDoEntityApplyRigidBodyImpulse::kApplyForce);
+    auto* const oldPush = new (&pool, __FILE__, __LINE__)
+        tScriptClassOfVersion<gcDoEntityApplyRigidBodyImpulse>(entityMovement, 4);
+    fillPush(*oldPush);
+    movement.push_back(atHelper);
+    movement.push_back(linearAngular);
+    movement.push_back(oldPush);
+    gcDoEntitySetNextProjectile* const link = gcDoEntitySetNextProjectile::New(&pool, entityMovement);
+    link->GetEntity().SetHelper(EH(EH::kTempObject1));
+    link->GetNextProjectile().SetHelper(EH(EH::kInitiator));
+    link->SetNode(cName("Nozzle"));
+    gcDoEntitySetNextProjectile* const unlink = gcDoEntitySetNextProjectile::New(&pool, entityMovement);
+    unlink->SetAction(gcDoEntitySetNextProjectile::kClear);
+    movement.push_back(link);
+    movement.push_back(unlink);
+    gcDoEntityBipedSetShape* const shape = gcDoEntityBipedSetShape::New(&pool, entityMovement);
+    shape->GetColliderShape() = gcValNumber::Make(&pool, 1.0f);
+    shape->SetPositionOffset(mVec3(0.0f, 0.0f, 0.5f));
+    movement.push_back(shape);
+    for (unsigned int version = 1; version <= 3; ++version) {
+        auto* const oldShape = new (&pool, __FILE__, __LINE__) tBipedSetShapeOfVersion(entityMovement, version, 2);
+        oldShape->SetPositionOffset(mVec3(0.25f, 0.0f, 0.0f));
+        movement.push_back(oldShape);
+    }
+    for (gcExpression* const action : movement) {
+        entityMovement->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("entityMovement", WrittenFile([&](cFile& file) { entityMovement->Write(file); }));
+    delete entityMovement;
 
     // The camera values: if the second viewport's camera is valid, the follow distance of
     // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of

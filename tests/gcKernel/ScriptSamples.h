@@ -115,6 +115,12 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/gcDoEntityAssignPath.h"
+#include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
+#include "gcKernel/action/gcDoEntitySetGeomCurveTarget.h"
+#include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
+#include "gcKernel/action/gcDoEntityBipedSetShape.h"
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
@@ -1859,6 +1865,98 @@ struct tSample<gcDoEntityPlaySound> {
         }
         play->GetSounds().Add(nullptr);
         return play;
+    }
+};
+
+// The movement actions: flags off their defaults, references moved off "<Initiator>", an
+// event with an action, every value set.
+template <>
+struct tSample<gcDoEntityAssignPath> {
+    static gcDoEntityAssignPath* Make(cMemPool* pool)
+    {
+        gcDoEntityAssignPath* const assign = gcDoEntityAssignPath::New(pool, nullptr);
+        assign->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        assign->SetFlag(gcDoEntityAssignPath::kStartClosestOnPath, false);
+        assign->SetFlag(gcDoEntityAssignPath::kSnap | gcDoEntityAssignPath::kNoComplete, true);
+        assign->GetStartOnPath() = tConstant::Make(pool, 0.25f);
+        assign->GetDestinationOnPath() = tConstant::Make(pool, 0.75f);
+        gcDoLog* const log = gcDoLog::New(pool, &assign->GetOnCompleted());
+        log->SetMessage("arrived");
+        assign->GetOnCompleted().GetExpressions().AddExpression(log);
+        return assign;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetLookAtTarget> {
+    static gcDoEntitySetLookAtTarget* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySetLookAtTarget* const look = gcDoEntitySetLookAtTarget::New(pool, nullptr);
+        look->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        look->GetController().SetHelper(EH(EH::kEnumParam1, EH::kFirst));
+        look->SetMode(gcDoEntitySetLookAtTarget::kAlignToEntityNode);
+        look->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        look->SetNode(cName("Head"));
+        return look;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetGeomCurveTarget> {
+    static gcDoEntitySetGeomCurveTarget* Make(cMemPool* pool)
+    {
+        gcDoEntitySetGeomCurveTarget* const curve = gcDoEntitySetGeomCurveTarget::New(pool, nullptr);
+        curve->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        curve->SetSubGeomIndex(3);
+        curve->SetMode(gcDoEntitySetGeomCurveTarget::kSetTargetToPoint);
+        curve->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject3));
+        curve->SetNode(cName("Tip"));
+        return curve;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityApplyRigidBodyImpulse> {
+    static gcDoEntityApplyRigidBodyImpulse* Make(cMemPool* pool)
+    {
+        gcDoEntityApplyRigidBodyImpulse* const push = gcDoEntityApplyRigidBodyImpulse::New(pool, nullptr);
+        push->SetApplyType(gcDoEntityApplyRigidBodyImpulse::kApplyForce);
+        push->SetLocation(gcDoEntityApplyRigidBodyImpulse::kLinearAngular);
+        push->SetHelper(cName("Hull"));
+        push->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        float number = 1.0f;
+        for (gcDesiredValue* value : {&push->GetImpulseHeading(), &push->GetImpulsePitch(), &push->GetImpulseForce(),
+                 &push->GetAngularAxisHeading(), &push->GetAngularAxisPitch(), &push->GetAngularAmount(),
+                 &push->GetLinearX(), &push->GetLinearY(), &push->GetLinearZ()}) {
+            *value = tConstant::Make(pool, number);
+            number += 1.0f;
+        }
+        return push;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetNextProjectile> {
+    static gcDoEntitySetNextProjectile* Make(cMemPool* pool)
+    {
+        gcDoEntitySetNextProjectile* const link = gcDoEntitySetNextProjectile::New(pool, nullptr);
+        link->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        link->GetNextProjectile().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        link->SetNode(cName("Nozzle"));
+        return link;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityBipedSetShape> {
+    static gcDoEntityBipedSetShape* Make(cMemPool* pool)
+    {
+        gcDoEntityBipedSetShape* const shape = gcDoEntityBipedSetShape::New(pool, nullptr);
+        shape->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        shape->GetColliderShape() = tConstant::Make(pool, 2.0f);
+        shape->SetPositionOffset(mVec3(0.5f, -1.0f, 2.0f));
+        return shape;
     }
 };
 

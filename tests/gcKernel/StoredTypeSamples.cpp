@@ -88,6 +88,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
         gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
+        gcDoEntityAssignPath, gcDoEntitySetLookAtTarget, gcDoEntitySetGeomCurveTarget,
+        gcDoEntityApplyRigidBodyImpulse, gcDoEntitySetNextProjectile, gcDoEntityBipedSetShape,
         gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
     return s_samples;
 }

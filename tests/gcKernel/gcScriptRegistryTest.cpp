@@ -120,6 +120,12 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/gcDoEntityAssignPath.h"
+#include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
+#include "gcKernel/action/gcDoEntitySetGeomCurveTarget.h"
+#include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
+#include "gcKernel/action/gcDoEntityBipedSetShape.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
@@ -367,6 +373,16 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             "Entity Activate Partial Controller", 107, false, 0},
         {gcDoEntitySetPartialBodyTimeScale::Type(), 265, "gcDoEntitySetPartialBodyTimeScale",
             "Entity Set Partial Body Time Scale", 107, false, 128},
+        {gcDoEntityAssignPath::Type(), 125, "gcDoEntityAssignPath", "Entity Assign Path", 107, false, 0},
+        {gcDoEntitySetLookAtTarget::Type(), 283, "gcDoEntitySetLookAtTarget", "Entity Set LookAt Target", 107, false,
+            0},
+        {gcDoEntitySetGeomCurveTarget::Type(), 472, "gcDoEntitySetGeomCurveTarget", "Entity Set Geom Curve Target",
+            107, false, 0},
+        {gcDoEntityApplyRigidBodyImpulse::Type(), 450, "gcDoEntityApplyRigidBodyImpulse", "Entity Apply Impulse", 107,
+            false, 0},
+        {gcDoEntitySetNextProjectile::Type(), 733, "gcDoEntitySetNextProjectile", "Entity Set Next Projectile", 107,
+            false, 0},
+        {gcDoEntityBipedSetShape::Type(), 393, "gcDoEntityBipedSetShape", "Entity Biped Set Shape", 107, false, 0},
         {gcDesiredCamera::Type(), 166, "gcDesiredCamera", "Desired Camera", 1, false, 0},
         {gcValCameraVariable::Type(), 595, "gcValCameraVariable", "Camera Variable", 109, false, 128},
         {gcValCameraIsValid::Type(), 455, "gcValCameraIsValid", "Camera Is Valid", 108, false, 128},

@@ -50,6 +50,7 @@ class cEnum;
 class cInStream;
 class cMemPool;
 class cOutStream;
+class eFireParticleSysWaterHose;
 class eGeom;
 class eAnimation;
 class eLumoSound;
@@ -414,9 +415,17 @@ public:
     void StopSound(int slot);
     // The caller keeps slot within 0 to kNumSoundSlots - 1.
     const eLumoSoundHandle& GetSound(int slot) const { return m_pSounds[slot]; }
-    // Only for an entity whose first particle geometry is a hose stream.
+    // The hose stream's link to the next projectile: the entity keeps target by handle and
+    // a position of its own, the frame of target's node named node (target's model frame
+    // when the name is empty or names none), refreshed in each final update; the stream
+    // ends there, and at itself once target is gone. Only an entity whose first particle
+    // geometry is a hose stream is linked; any other is left as it is.
     void SetNextProjectile(const cName& node, gcEntity* target);
+    // The link dropped; the stream ends at itself.
     void ClearNextProjectile();
+    const cHandleT<gcEntity>& GetNextProjectile() const { return m_hNextProjectile; }
+    // The first particle geometry when it is a hose stream; else null.
+    eFireParticleSysWaterHose* GetHoseStream() const;
     const cArray<eGeom*>& GetParticles() const { return m_particles; }
 
     // ---- Properties, stored block, visiting, pool resets (gcEntityProperties.cpp) ----
@@ -529,6 +538,11 @@ private:
     void UpdateSubGeoms(const gcEntityTemplate& entityTemplate, cTimeValue scaledStep, float opacity);
     void UpdateSounds();
     void UpdateParticles(float opacity);
+    // The hose stream's end moved to the next projectile's node, or back to the stream
+    // itself (and the link dropped) once the projectile is gone.
+    void UpdateNextProjectile();
+    // The frame position of the next projectile's node; false when it is gone.
+    bool FindNextProjectilePos(mVec3* out) const;
     void UpdateRumble(const gcEntityTemplate& entityTemplate) const;
     void StartFade(cTimeValue length, uint32_t direction, cTimeValue fresh);
     // Runs event with the entity as initiator and empty stack data.
@@ -639,8 +653,9 @@ private:
     gcEntity* m_pNextSibling = nullptr;
     gcEntity* m_pNextEntity = nullptr;
     gcEntity* m_pPrevEntity = nullptr;
-    gcEntity* m_pNextProjectileTarget = nullptr;
-    cName m_nextProjectileNode;
+    cHandleT<gcEntity> m_hNextProjectile; // the hose stream's next projectile
+    cName m_nextProjectileNode; // of its model; empty: its own frame
+    mVec3 m_vNextProjectilePos {0.0f, 0.0f, 0.0f}; // where the hose stream ends while linked
     gcReplicationGroup m_replicationGroups[kNumReplicationGroups];
 
     static gcEntity* s_pActiveEntities[kMaxActiveEntities];

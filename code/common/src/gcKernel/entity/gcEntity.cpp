@@ -189,6 +189,7 @@ void gcEntity::Reset(cMemPool* pool, bool full)
     m_nFlags |= NetworkFlagsOf(entityTemplate->GetNetworkReplication());
     ResetFireCont(entityTemplate);
     ResetParticles(pool, *entityTemplate);
+    ClearNextProjectile(); // a reset entity, a recycled projectile say, starts unlinked
     RebuildRelationshipList();
 }
 

@@ -259,6 +259,7 @@ void gcEntity::UpdateFinal(cTimeValue step)
     UpdateSubGeoms(*entityTemplate, scaledStep, opacity);
     UpdateSounds();
     UpdateParticles(opacity);
+    UpdateNextProjectile();
     UpdateRumble(*entityTemplate);
     ForEachChild([step](gcEntity& child) {
         if (child.IsActive()) {
