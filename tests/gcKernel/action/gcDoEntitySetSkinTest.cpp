@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,27 @@ TEST_F(gcDoEntitySetSkinTest, TheListingShowsTheSourceTheSetsAndTheTime)
     EXPECT_EQ(ValueText(*m_action), "<Initiator>.SetSkin( <Participant1>, <unchanged>, 2.000 )");
     m_action->SetSkinFromType(static_cast<gcDoEntitySetSkin::gcDoSetSkinType>(7));
     EXPECT_EQ(ValueText(*m_action), "<Initiator>.SetSkin( , <unchanged>, 2.000 )");
+}
+
+TEST_F(gcDoEntitySetSkinTest, TheVisitTakesTheMembersInTheirOrderTheTransitionLast)
+{
+    gcExpression* const operands[] = {Number(m_pool, 1.0f), Number(m_pool, 2.0f), Number(m_pool, 3.0f),
+        Number(m_pool, 4.0f)};
+    m_action->GetSkinSlot() = operands[0];
+    m_action->GetMaterialSet() = operands[1];
+    m_action->GetSurfaceSet() = operands[2];
+    m_action->GetTransitionTime() = operands[3];
+    std::vector<cBase*> visited;
+    m_action->VisitReferences(0, nullptr,
+        [](cBase*, cBase* object, void* context) { static_cast<std::vector<cBase*>*>(context)->push_back(object); },
+        &visited, 0);
+    std::vector<cBase*> order;
+    for (cBase* const object : visited) {
+        if (std::find(std::begin(operands), std::end(operands), object) != std::end(operands)) {
+            order.push_back(object);
+        }
+    }
+    EXPECT_EQ(order, std::vector<cBase*>(std::begin(operands), std::end(operands)));
 }
 
 TEST_F(gcDoEntitySetSkinTest, AVersion6BlockNamesTheSkinByItsBareHandleAndVersion5IsRefused)

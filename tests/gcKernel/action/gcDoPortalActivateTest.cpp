@@ -50,6 +50,29 @@ TEST_F(gcDoPortalActivateTest, TheRelationshipActionWithoutItsObjectsListsNoneAn
     EXPECT_EQ(Run(set), 0.0f);
 }
 
+TEST_F(gcDoPortalActivateTest, TheSlotTakesTheObjectFoundOrIsEmptied)
+{
+    gcEntity* const hero = MakeLive<gcEntity>("Hero");
+    gcDoSetObjectRelationship& set = *Own(gcDoSetObjectRelationship::New(&m_pool, nullptr));
+    tRelationship* const slot = tRelationship::New(&m_pool, &set);
+    set.SetSourceRelationship(slot);
+    gcDesiredEntity* const named = gcDesiredEntity::New(&m_pool, &set);
+    named->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    set.SetObject(named);
+    EXPECT_EQ(ValueText(set), "Slot = Entity( <Participant1> )");
+
+    SetParticipants({nullptr, hero});
+    EXPECT_EQ(Run(set), 1.0f);
+    EXPECT_EQ(slot->target.Get(), hero);
+    SetParticipants({nullptr, nullptr});
+    EXPECT_EQ(Run(set), 1.0f);
+    EXPECT_EQ(slot->target.Get(), nullptr) << "nothing found empties the slot";
+    slot->target = cHandle(hero);
+    set.SetObject(nullptr);
+    EXPECT_EQ(Run(set), 1.0f);
+    EXPECT_EQ(slot->target.Get(), nullptr) << "no reference empties it too";
+}
+
 TEST_F(gcDoPortalActivateTest, ARelationshipBlockOfAnotherVersionIsRefused)
 {
     const gcDoSetObjectRelationship& written = *Own(gcDoSetObjectRelationship::New(&m_pool, nullptr));
