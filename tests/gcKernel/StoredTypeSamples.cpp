@@ -86,7 +86,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
         gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
-        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound,
+        gcDoEntitySetSkin, gcDoEntitySubGeomOp, gcDoEntitySetScale, gcDoEntitySetCollisionMask, gcDoPortalActivate>();
     return s_samples;
 }
 
