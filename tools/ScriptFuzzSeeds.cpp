@@ -30,6 +30,14 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/EntitySetSkinOldBlocks.h"
+#include "gcKernel/action/gcDoEntityForceUpdate.h"
+#include "gcKernel/action/gcDoEntitySetCollisionMask.h"
+#include "gcKernel/action/gcDoEntitySetScale.h"
+#include "gcKernel/action/gcDoEntitySubGeomOp.h"
+#include "gcKernel/action/gcDoPortalActivate.h"
+#include "gcKernel/action/gcDoSetObjectRelationship.h"
+#include "gcKernel/entity/gcEntityRelationship.h"
 #include "gcKernel/action/BipedSetShapeOldBlocks.h"
 #include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
 #include "gcKernel/action/gcDoEntityAssignPath.h"
@@ -987,6 +995,55 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityMovement", WrittenFile([&](cFile& file) { entityMovement->Write(file); }));
     delete entityMovement;
+
+    // The appearance and shape actions: skins from a slot over a time, from an entity and
+    // from a skin in the older block's bare handle, a sub-geometry's fade, attractor and
+    // scale, an axis scale, a copied mask, a forced update, a closed portal and a
+    // relationship set to the first participant.
+    gcEvent* const appearance = gcEvent::New(&pool, nullptr);
+    gcDoEntitySetSkin* const slotSkin = gcDoEntitySetSkin::New(&pool, appearance);
+    slotSkin->GetSkinSlot() = gcValNumber::Make(&pool, 1.0f);
+    slotSkin->GetMaterialSet() = gcValNumber::Make(&pool, 0.0f);
+    slotSkin->GetTransitionTime() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntitySetSkin* const entitySkin = gcDoEntitySetSkin::New(&pool, appearance);
+    entitySkin->SetSkinFromType(gcDoEntitySetSkin::kDesiredEntity);
+    entitySkin->GetSkinFromEntity().SetHelper(EH(EH::kParticipant1));
+    auto* const oldSkin = new (&pool, __FILE__, __LINE__) tEntitySetSkinOfVersion6(appearance, cHandleT<eSkin>());
+    oldSkin->SetSkinFromType(gcDoEntitySetSkin::kDesiredSkin);
+    oldSkin->GetSurfaceSet() = gcValNumber::Make(&pool, 1.0f);
+    std::vector<gcExpression*> shapes = {slotSkin, entitySkin, oldSkin};
+    for (const gcDoEntitySubGeomOp::gcSubGeomOp operation :
+        {gcDoEntitySubGeomOp::kSetOpacity, gcDoEntitySubGeomOp::kSetAttractorEntity,
+            gcDoEntitySubGeomOp::kSetModelScaleY}) {
+        gcDoEntitySubGeomOp* const op = gcDoEntitySubGeomOp::New(&pool, appearance);
+        op->SetOperation(operation);
+        op->GetIndex() = gcValNumber::Make(&pool, 1.0f);
+        op->GetParam1() = gcValNumber::Make(&pool, 0.5f);
+        op->GetTarget().SetHelper(EH(EH::kTempObject1));
+        op->SetNode(cName("Hand"));
+        shapes.push_back(op);
+    }
+    gcDoEntitySetScale* const scale = gcDoEntitySetScale::New(&pool, appearance);
+    scale->SetScaleType(gcDoEntitySetScale::kXZ);
+    scale->GetScale() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntitySetCollisionMask* const mask = gcDoEntitySetCollisionMask::New(&pool, appearance);
+    mask->SetAssignmentType(gcDoEntitySetCollisionMask::kCopyFromEntity);
+    mask->SetMask(cBitmask(0x5u));
+    mask->GetSourceEntity().SetHelper(EH(EH::kParticipant2));
+    gcDoEntityForceUpdate* const force = gcDoEntityForceUpdate::New(&pool, appearance);
+    gcDoPortalActivate* const portal = gcDoPortalActivate::New(&pool, appearance);
+    portal->SetActivate(false);
+    gcDoSetObjectRelationship* const relate = gcDoSetObjectRelationship::New(&pool, appearance);
+    relate->SetSourceRelationship(gcEntityRelationship::New(&pool, relate));
+    gcDesiredEntity* const named = gcDesiredEntity::New(&pool, relate);
+    named->SetHelper(EH(EH::kParticipant1));
+    relate->SetObject(named);
+    shapes.insert(shapes.end(), {scale, mask, force, portal, relate, gcDoSetObjectRelationship::New(&pool, appearance)});
+    for (gcExpression* const action : shapes) {
+        appearance->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("entityAppearanceActions", WrittenFile([&](cFile& file) { appearance->Write(file); }));
+    delete appearance;
 
     // The camera values: if the second viewport's camera is valid, the follow distance of
     // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of

@@ -125,6 +125,11 @@
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
 #include "gcKernel/action/gcDoEntityPlaySound.h"
+#include "gcKernel/action/gcDoEntitySetSkin.h"
+#include "gcKernel/action/gcDoEntitySubGeomOp.h"
+#include "gcKernel/action/gcDoEntitySetScale.h"
+#include "gcKernel/action/gcDoEntitySetCollisionMask.h"
+#include "gcKernel/action/gcDoPortalActivate.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -1957,6 +1962,75 @@ struct tSample<gcDoEntityBipedSetShape> {
         shape->GetColliderShape() = tConstant::Make(pool, 2.0f);
         shape->SetPositionOffset(mVec3(0.5f, -1.0f, 2.0f));
         return shape;
+    }
+};
+
+// The appearance and shape actions: every operand and reference away from its default.
+template <>
+struct tSample<gcDoEntitySetSkin> {
+    static gcDoEntitySetSkin* Make(cMemPool* pool)
+    {
+        gcDoEntitySetSkin* const set = gcDoEntitySetSkin::New(pool, nullptr);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        set->SetSkinFromType(gcDoEntitySetSkin::kDesiredEntity);
+        set->GetSkinSlot() = tConstant::Make(pool, 1.0f);
+        set->GetSkinFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        set->GetDesiredSkin().SetHelper(gcDesiredSkinHelper(gcDesiredObjectHelper::kParticipant1));
+        set->GetMaterialSet() = tConstant::Make(pool, 2.0f);
+        set->GetSurfaceSet() = tConstant::Make(pool, 3.0f);
+        set->GetTransitionTime() = tConstant::Make(pool, 0.5f);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySubGeomOp> {
+    static gcDoEntitySubGeomOp* Make(cMemPool* pool)
+    {
+        gcDoEntitySubGeomOp* const op = gcDoEntitySubGeomOp::New(pool, nullptr);
+        op->SetOperation(gcDoEntitySubGeomOp::kSetAttractorEntity);
+        op->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        op->GetIndex() = tConstant::Make(pool, 1.0f);
+        op->GetTarget().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        op->SetNode(cName("Hand"));
+        op->GetParam1() = tConstant::Make(pool, 0.5f);
+        op->GetParam2() = tConstant::Make(pool, 2.0f);
+        return op;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetScale> {
+    static gcDoEntitySetScale* Make(cMemPool* pool)
+    {
+        gcDoEntitySetScale* const scale = gcDoEntitySetScale::New(pool, nullptr);
+        scale->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        scale->GetScale() = tConstant::Make(pool, 2.0f);
+        scale->SetScaleType(gcDoEntitySetScale::kXZ);
+        return scale;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetCollisionMask> {
+    static gcDoEntitySetCollisionMask* Make(cMemPool* pool)
+    {
+        gcDoEntitySetCollisionMask* const mask = gcDoEntitySetCollisionMask::New(pool, nullptr);
+        mask->SetMask(cBitmask(0x9u));
+        mask->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        mask->GetSourceEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        return mask;
+    }
+};
+
+template <>
+struct tSample<gcDoPortalActivate> {
+    static gcDoPortalActivate* Make(cMemPool* pool)
+    {
+        gcDoPortalActivate* const portal = gcDoPortalActivate::New(pool, nullptr);
+        portal->SetActivate(false);
+        portal->GetPortal().SetHelper(gcDesiredPortalHelper(gcDesiredObjectHelper::kParticipant1));
+        return portal;
     }
 };
 

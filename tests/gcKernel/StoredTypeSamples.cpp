@@ -90,7 +90,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
         gcDoEntityAssignPath, gcDoEntitySetLookAtTarget, gcDoEntitySetGeomCurveTarget,
         gcDoEntityApplyRigidBodyImpulse, gcDoEntitySetNextProjectile, gcDoEntityBipedSetShape,
-        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound>();
+        gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound,
+        gcDoEntitySetSkin, gcDoEntitySubGeomOp, gcDoEntitySetScale, gcDoEntitySetCollisionMask, gcDoPortalActivate>();
     return s_samples;
 }
 

@@ -119,6 +119,13 @@
 #include "gcKernel/action/gcDoEntitySendMessage.h"
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntityForceUpdate.h"
+#include "gcKernel/action/gcDoEntitySetCollisionMask.h"
+#include "gcKernel/action/gcDoEntitySetScale.h"
+#include "gcKernel/action/gcDoEntitySetSkin.h"
+#include "gcKernel/action/gcDoEntitySubGeomOp.h"
+#include "gcKernel/action/gcDoPortalActivate.h"
+#include "gcKernel/action/gcDoSetObjectRelationship.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
 #include "gcKernel/action/gcDoEntityAssignPath.h"
 #include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
@@ -369,6 +376,14 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoEntitySendPartialControllerMessage::Type(), 267, "gcDoEntitySendPartialControllerMessage",
             "Entity Send Partial Controller Message", 107, false, 128},
         {gcDoEntitySetAttractor::Type(), 507, "gcDoEntitySetAttractor", "Entity Set Attractor", 107, false, 0},
+        {gcDoEntitySetSkin::Type(), 308, "gcDoEntitySetSkin", "Entity Set Skin", 107, false, 0},
+        {gcDoEntitySetScale::Type(), 205, "gcDoEntitySetScale", "Entity Set Scale", 107, false, 0},
+        {gcDoEntitySetCollisionMask::Type(), 332, "gcDoEntitySetCollisionMask", "Entity Set Collision Mask", 107, false,
+            0},
+        {gcDoEntitySubGeomOp::Type(), 448, "gcDoEntitySubGeomOp", "Entity Sub Geom Op", 107, false, 0},
+        {gcDoEntityForceUpdate::Type(), 219, "gcDoEntityForceUpdate", "Entity Force Update", 107, false, 0},
+        {gcDoPortalActivate::Type(), 550, "gcDoPortalActivate", "Portal Activate", 107, false, 0},
+        {gcDoSetObjectRelationship::Type(), 312, "gcDoSetObjectRelationship", "Set Object Relationship", 107, false, 0},
         {gcDoEntityActivatePartialController::Type(), 266, "gcDoEntityActivatePartialController",
             "Entity Activate Partial Controller", 107, false, 0},
         {gcDoEntitySetPartialBodyTimeScale::Type(), 265, "gcDoEntitySetPartialBodyTimeScale",

@@ -119,6 +119,7 @@ public:
         kFullyReplicated = 1u << 17,
         kSpawnedInCinematic = 1u << 18,
         kNeedsFinalUpdate = 1u << 19,
+        kUpdateRunning = 1u << 20, // inside its Update, Move or UpdateFinal
     };
 
     // Which state machines of the primary controller receive a message, in order
@@ -262,6 +263,8 @@ public:
     // The four passes over the active list around the physics step; nothing for a zero step.
     static void UpdateAll(cTimeValue step);
     static bool IsUpdating() { return s_bUpdating; }
+    // Whether this entity's Update, Move or UpdateFinal is running (a handler it runs asks).
+    bool IsUpdateRunning() const { return (m_nFlags & kUpdateRunning) != 0; }
     void Update(cTimeValue step);
     void Move(cTimeValue step);
     void UpdateFinal(cTimeValue step);
@@ -483,6 +486,8 @@ public:
     gcEntity* GetNextEntity() const { return m_pNextEntity; }
 
 private:
+    // Marks the entity's update as running while it lives (gcEntityUpdate.cpp).
+    class gcUpdateRunScope;
     friend class gcEntityTemplate;
 
     // gcEntity.cpp
