@@ -23,6 +23,7 @@
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcMessageHandler.h"
+#include "gcKernel/script/gcResolvedHandle.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateMessages.h"
 
@@ -620,6 +621,7 @@ private:
     static void RestoreDynamic(cInStream& in, gcReplicationVisitor& visitor);
 
     cHandleT<gcEntityTemplate> m_hTemplate;
+    gcResolvedHandle<gcEntityTemplate> m_SendTemplate; // what m_hTemplate named when a send last resolved it
     gcStateRef m_initialState[2]; // [0] low level, [1] high level
     cHandle m_hSkinOverride; // eSkin
     uint32_t m_nFlags = 0; // gcFlags
