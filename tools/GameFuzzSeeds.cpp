@@ -1065,9 +1065,9 @@ void WriteEntityReplicationSeeds(const SeedFolder& seeds)
             const bool destroyed = seed == "marker-destroyed";
             if (gcLookAtController* const lookAt = ActiveLookAt(*first)) {
                 if (destroyed) {
-                    lookAt->SetNodeTarget(cName("Head"));
+                    lookAt->SetAlignToNode(cName("Head"));
                 } else {
-                    lookAt->SetEntityTarget(cHandleT<gcEntity>(marker), cName("Head"));
+                    lookAt->SetTargetEntityNode(cHandleT<gcEntity>(marker), cName("Head"));
                 }
             }
             if (gcLookAtController* const lookAt = ActiveLookAt(*second)) {

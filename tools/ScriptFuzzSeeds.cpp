@@ -30,6 +30,20 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/EntitySetSkinOldBlocks.h"
+#include "gcKernel/action/gcDoEntityForceUpdate.h"
+#include "gcKernel/action/gcDoEntitySetCollisionMask.h"
+#include "gcKernel/action/gcDoEntitySetScale.h"
+#include "gcKernel/action/gcDoEntitySubGeomOp.h"
+#include "gcKernel/action/gcDoPortalActivate.h"
+#include "gcKernel/action/gcDoSetObjectRelationship.h"
+#include "gcKernel/entity/gcEntityRelationship.h"
+#include "gcKernel/action/BipedSetShapeOldBlocks.h"
+#include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
+#include "gcKernel/action/gcDoEntityAssignPath.h"
+#include "gcKernel/action/gcDoEntitySetGeomCurveTarget.h"
+#include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -171,6 +185,8 @@
 #include "gcKernel/action/gcDoEntityForEach.h"
 #include "gcKernel/action/gcDoEntityForEachAttached.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
 #include "gcKernel/action/gcDoObjectLoad.h"
@@ -197,6 +213,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -912,6 +929,127 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     seeds.Write("entityMessages", WrittenFile([&](cFile& file) { entityMessages->Write(file); }));
     delete entityMessages;
 
+    // The movement actions: a path cancelled and one followed with an event, look-at and
+    // curve targets of every mode, impulses at a helper and linear-angular (and in the block
+    // before the angular values), a hose link set and cleared, biped shapes in every block
+    // form.
+    gcEvent* const entityMovement = gcEvent::New(&pool, nullptr);
+    std::vector<gcExpression*> movement;
+    gcDoEntityAssignPath* const cancelPath = gcDoEntityAssignPath::New(&pool, entityMovement);
+    cancelPath->SetFlag(gcDoEntityAssignPath::kCancelCurrentPath, true);
+    gcDoEntityAssignPath* const followPath = gcDoEntityAssignPath::New(&pool, entityMovement);
+    followPath->SetFlag(gcDoEntityAssignPath::kStartClosestOnPath, false);
+    followPath->GetStartOnPath() = gcValNumber::Make(&pool, 0.5f);
+    gcDoLog* const arrived = gcDoLog::New(&pool, &followPath->GetOnCompleted());
+    arrived->SetMessage("arrived");
+    followPath->GetOnCompleted().GetExpressions().AddExpression(arrived);
+    movement.push_back(cancelPath);
+    movement.push_back(followPath);
+    for (int mode = 0; mode < 3; ++mode) {
+        gcDoEntitySetLookAtTarget* const look = gcDoEntitySetLookAtTarget::New(&pool, entityMovement);
+        look->SetMode(static_cast<gcDoEntitySetLookAtTarget::gcMode>(mode));
+        look->GetController().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kFirst));
+        look->SetNode(cName("Head"));
+        movement.push_back(look);
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+        gcDoEntitySetGeomCurveTarget* const curve = gcDoEntitySetGeomCurveTarget::New(&pool, entityMovement);
+        curve->SetMode(static_cast<gcDoEntitySetGeomCurveTarget::gcMode>(mode));
+        curve->SetSubGeomIndex(mode);
+        curve->SetNode(cName("Tip"));
+        movement.push_back(curve);
+    }
+    const auto fillPush = [&](gcDoEntityApplyRigidBodyImpulse& push) {
+        push.GetEntity().SetHelper(EH(EH::kInitiator));
+        push.SetHelper(cName("Hull"));
+        push.GetImpulseForce() = gcValNumber::Make(&pool, 10.0f);
+        push.GetLinearZ() = gcValNumber::Make(&pool, 2.0f);
+    };
+    gcDoEntityApplyRigidBodyImpulse* const atHelper = gcDoEntityApplyRigidBodyImpulse::New(&pool, entityMovement);
+    fillPush(*atHelper);
+    gcDoEntityApplyRigidBodyImpulse* const linearAngular = gcDoEntityApplyRigidBodyImpulse::New(&pool, entityMovement);
+    fillPush(*linearAngular);
+    linearAngular->SetLocation(gcDoEntityApplyRigidBodyImpulse::kLinearAngular);
+    linearAngular->SetApplyType(gcDoEntityApplyRigidBodyImpulse::kApplyForce);
+    auto* const oldPush = new (&pool, __FILE__, __LINE__)
+        tScriptClassOfVersion<gcDoEntityApplyRigidBodyImpulse>(entityMovement, 4);
+    fillPush(*oldPush);
+    movement.push_back(atHelper);
+    movement.push_back(linearAngular);
+    movement.push_back(oldPush);
+    gcDoEntitySetNextProjectile* const link = gcDoEntitySetNextProjectile::New(&pool, entityMovement);
+    link->GetEntity().SetHelper(EH(EH::kTempObject1));
+    link->GetNextProjectile().SetHelper(EH(EH::kInitiator));
+    link->SetNode(cName("Nozzle"));
+    gcDoEntitySetNextProjectile* const unlink = gcDoEntitySetNextProjectile::New(&pool, entityMovement);
+    unlink->SetAction(gcDoEntitySetNextProjectile::kClear);
+    movement.push_back(link);
+    movement.push_back(unlink);
+    gcDoEntityBipedSetShape* const shape = gcDoEntityBipedSetShape::New(&pool, entityMovement);
+    shape->GetColliderShape() = gcValNumber::Make(&pool, 1.0f);
+    shape->SetPositionOffset(mVec3(0.0f, 0.0f, 0.5f));
+    movement.push_back(shape);
+    for (unsigned int version = 1; version <= 3; ++version) {
+        auto* const oldShape = new (&pool, __FILE__, __LINE__) tBipedSetShapeOfVersion(entityMovement, version, 2);
+        oldShape->SetPositionOffset(mVec3(0.25f, 0.0f, 0.0f));
+        movement.push_back(oldShape);
+    }
+    for (gcExpression* const action : movement) {
+        entityMovement->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("entityMovement", WrittenFile([&](cFile& file) { entityMovement->Write(file); }));
+    delete entityMovement;
+
+    // The appearance and shape actions: skins from a slot over a time, from an entity and
+    // from a skin in the older block's bare handle, a sub-geometry's fade, attractor and
+    // scale, an axis scale, a copied mask, a forced update, a closed portal and a
+    // relationship set to the first participant.
+    gcEvent* const appearance = gcEvent::New(&pool, nullptr);
+    gcDoEntitySetSkin* const slotSkin = gcDoEntitySetSkin::New(&pool, appearance);
+    slotSkin->GetSkinSlot() = gcValNumber::Make(&pool, 1.0f);
+    slotSkin->GetMaterialSet() = gcValNumber::Make(&pool, 0.0f);
+    slotSkin->GetTransitionTime() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntitySetSkin* const entitySkin = gcDoEntitySetSkin::New(&pool, appearance);
+    entitySkin->SetSkinFromType(gcDoEntitySetSkin::kDesiredEntity);
+    entitySkin->GetSkinFromEntity().SetHelper(EH(EH::kParticipant1));
+    auto* const oldSkin = new (&pool, __FILE__, __LINE__) tEntitySetSkinOfVersion6(appearance, cHandleT<eSkin>());
+    oldSkin->SetSkinFromType(gcDoEntitySetSkin::kDesiredSkin);
+    oldSkin->GetSurfaceSet() = gcValNumber::Make(&pool, 1.0f);
+    std::vector<gcExpression*> shapes = {slotSkin, entitySkin, oldSkin};
+    for (const gcDoEntitySubGeomOp::gcSubGeomOp operation :
+        {gcDoEntitySubGeomOp::kSetOpacity, gcDoEntitySubGeomOp::kSetAttractorEntity,
+            gcDoEntitySubGeomOp::kSetModelScaleY}) {
+        gcDoEntitySubGeomOp* const op = gcDoEntitySubGeomOp::New(&pool, appearance);
+        op->SetOperation(operation);
+        op->GetIndex() = gcValNumber::Make(&pool, 1.0f);
+        op->GetParam1() = gcValNumber::Make(&pool, 0.5f);
+        op->GetTarget().SetHelper(EH(EH::kTempObject1));
+        op->SetNode(cName("Hand"));
+        shapes.push_back(op);
+    }
+    gcDoEntitySetScale* const scale = gcDoEntitySetScale::New(&pool, appearance);
+    scale->SetScaleType(gcDoEntitySetScale::kXZ);
+    scale->GetScale() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntitySetCollisionMask* const mask = gcDoEntitySetCollisionMask::New(&pool, appearance);
+    mask->SetAssignmentType(gcDoEntitySetCollisionMask::kCopyFromEntity);
+    mask->SetMask(cBitmask(0x5u));
+    mask->GetSourceEntity().SetHelper(EH(EH::kParticipant2));
+    gcDoEntityForceUpdate* const force = gcDoEntityForceUpdate::New(&pool, appearance);
+    gcDoPortalActivate* const portal = gcDoPortalActivate::New(&pool, appearance);
+    portal->SetActivate(false);
+    gcDoSetObjectRelationship* const relate = gcDoSetObjectRelationship::New(&pool, appearance);
+    relate->SetSourceRelationship(gcEntityRelationship::New(&pool, relate));
+    gcDesiredEntity* const named = gcDesiredEntity::New(&pool, relate);
+    named->SetHelper(EH(EH::kParticipant1));
+    relate->SetObject(named);
+    shapes.insert(shapes.end(), {scale, mask, force, portal, relate, gcDoSetObjectRelationship::New(&pool, appearance)});
+    for (gcExpression* const action : shapes) {
+        appearance->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("entityAppearanceActions", WrittenFile([&](cFile& file) { appearance->Write(file); }));
+    delete appearance;
+
     // The camera values: if the second viewport's camera is valid, the follow distance of
     // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of
     // a kind past the table; then the two old camera values, assigned one to the other.
@@ -1593,6 +1731,64 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityLoopActions", WrittenFile([&](cFile& file) { loops->Write(file); }));
     delete loops;
+
+    // The moves: a snap of <Initiator> to <TempObject1> raised by its collider height, a lerp
+    // along <Participant1>'s "Hand" with an index, then the old forms 5 (keeping its rotation)
+    // and 6.
+    gcEvent* const moves = gcEvent::New(&pool, nullptr);
+    gcDoEntityMoveToPoint* const snap = gcDoEntityMoveToPoint::New(&pool, moves);
+    snap->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject1));
+    snap->SetFlags(gcDoEntityMoveToPoint::kOffsetHeightWorld);
+    snap->GetOffset(1) = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntityMoveToPoint* const alongHand = gcDoEntityMoveToPoint::New(&pool, moves);
+    alongHand->SetDestinationType(gcDoEntityMoveToPoint::kEntityNode);
+    alongHand->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    alongHand->SetToNode(cName("Hand"));
+    alongHand->GetNodeIndex() = gcValNumber::Make(&pool, 1.0f);
+    alongHand->SetFlags(gcDoEntityMoveToPoint::kLerpToDestination);
+    alongHand->GetLerpTime() = gcValNumber::Make(&pool, 0.5f);
+    alongHand->SetNetReplicate(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {snap, alongHand}) {
+        moves->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {5u, 6u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tScriptClassOfVersion<gcDoEntityMoveToPoint>(moves, version);
+        old->SetFlags(gcDoEntityMoveToPoint::kDoNotAffectRotation);
+        old->GetOffset(2) = gcValNumber::Make(&pool, -1.0f);
+        moves->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("moveToActions", WrittenFile([&](cFile& file) { moves->Write(file); }));
+    delete moves;
+
+    // The nav-mesh queries: a ray from <Initiator> toward <Participant1>'s "Head", a random
+    // pick on linked meshes away from <TempObject1>, and a comparison of meshes with no
+    // destination.
+    gcEvent* const queries = gcEvent::New(&pool, nullptr);
+    const auto entityReference = [&](cBase* owner, gcDesiredEntityHelper::gcPrimary rule) {
+        gcDesiredEntity* const reference = gcDesiredEntity::New(&pool, owner);
+        reference->SetHelper(gcDesiredEntityHelper(rule));
+        return reference;
+    };
+    gcDoQueryNavMesh* const navRay = gcDoQueryNavMesh::New(&pool, queries);
+    navRay->SetSourceObject(entityReference(navRay, gcDesiredEntityHelper::kInitiator));
+    navRay->SetDestObject(entityReference(navRay, gcDesiredEntityHelper::kParticipant1));
+    navRay->SetDestNode(cName("Head"));
+    navRay->GetDistance() = gcValNumber::Make(&pool, 3.0f);
+    gcDoQueryNavMesh* const navPick = gcDoQueryNavMesh::New(&pool, queries);
+    navPick->SetQueryType(gcDoQueryNavMesh::kRandomOnLinkedMesh);
+    navPick->SetSourceObject(entityReference(navPick, gcDesiredEntityHelper::kInitiator));
+    gcDesiredPoint* const awayFrom = gcDesiredPoint::New(&pool, navPick);
+    awayFrom->SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject1));
+    navPick->SetDestObject(awayFrom);
+    navPick->GetHeadingOffset() = gcValNumber::Make(&pool, 90.0f);
+    gcDoQueryNavMesh* const sameMesh = gcDoQueryNavMesh::New(&pool, queries);
+    sameMesh->SetQueryType(gcDoQueryNavMesh::kVerifySameMesh);
+    sameMesh->SetSourceObject(entityReference(sameMesh, gcDesiredEntityHelper::kParticipant2));
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {navRay, navPick, sameMesh}) {
+        queries->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("navMeshQueryActions", WrittenFile([&](cFile& file) { queries->Write(file); }));
+    delete queries;
 
     // The map and region-set loads: to map 1 behind loading screen 0 with a region set, an
     // exit, and a region set by index with its two events; then a capture into buffer 0, the

@@ -15,6 +15,7 @@
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cObject.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ protected:
         EXPECT_TRUE(cManager::Add(object));
         m_live.push_back(object);
         return object;
+    }
+
+    // Deletes object, one of MakeLive's, before the test ends.
+    void DestroyLive(cObject* object)
+    {
+        m_live.erase(std::find(m_live.begin(), m_live.end(), object));
+        delete object;
     }
 
     // Writes object, then reads it into into; the read's answer.

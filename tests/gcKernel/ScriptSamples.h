@@ -115,6 +115,12 @@
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/gcDoEntityAssignPath.h"
+#include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
+#include "gcKernel/action/gcDoEntitySetGeomCurveTarget.h"
+#include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
+#include "gcKernel/action/gcDoEntityBipedSetShape.h"
 #include "gcKernel/action/gcDoEntityPlayPartialBodyAnimation.h"
 #include "gcKernel/action/gcDoEntityAttack.h"
 #include "gcKernel/action/gcDoEntityPartialBodyAttack.h"
@@ -124,6 +130,11 @@
 #include "gcKernel/action/gcDoEntityForEachAttached.h"
 #include "gcKernel/action/gcDoEntityAttach.h"
 #include "gcKernel/action/gcDoObjectForEachRelationship.h"
+#include "gcKernel/action/gcDoEntitySetSkin.h"
+#include "gcKernel/action/gcDoEntitySubGeomOp.h"
+#include "gcKernel/action/gcDoEntitySetScale.h"
+#include "gcKernel/action/gcDoEntitySetCollisionMask.h"
+#include "gcKernel/action/gcDoPortalActivate.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
@@ -182,6 +193,8 @@
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
@@ -1865,6 +1878,167 @@ struct tSample<gcDoEntityPlaySound> {
     }
 };
 
+// The movement actions: flags off their defaults, references moved off "<Initiator>", an
+// event with an action, every value set.
+template <>
+struct tSample<gcDoEntityAssignPath> {
+    static gcDoEntityAssignPath* Make(cMemPool* pool)
+    {
+        gcDoEntityAssignPath* const assign = gcDoEntityAssignPath::New(pool, nullptr);
+        assign->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        assign->SetFlag(gcDoEntityAssignPath::kStartClosestOnPath, false);
+        assign->SetFlag(gcDoEntityAssignPath::kSnap | gcDoEntityAssignPath::kNoComplete, true);
+        assign->GetStartOnPath() = tConstant::Make(pool, 0.25f);
+        assign->GetDestinationOnPath() = tConstant::Make(pool, 0.75f);
+        gcDoLog* const log = gcDoLog::New(pool, &assign->GetOnCompleted());
+        log->SetMessage("arrived");
+        assign->GetOnCompleted().GetExpressions().AddExpression(log);
+        return assign;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetLookAtTarget> {
+    static gcDoEntitySetLookAtTarget* Make(cMemPool* pool)
+    {
+        using EH = gcDesiredEnumerationEntryHelper;
+        gcDoEntitySetLookAtTarget* const look = gcDoEntitySetLookAtTarget::New(pool, nullptr);
+        look->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        look->GetController().SetHelper(EH(EH::kEnumParam1, EH::kFirst));
+        look->SetMode(gcDoEntitySetLookAtTarget::kAlignToEntityNode);
+        look->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        look->SetNode(cName("Head"));
+        return look;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetGeomCurveTarget> {
+    static gcDoEntitySetGeomCurveTarget* Make(cMemPool* pool)
+    {
+        gcDoEntitySetGeomCurveTarget* const curve = gcDoEntitySetGeomCurveTarget::New(pool, nullptr);
+        curve->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        curve->SetSubGeomIndex(3);
+        curve->SetMode(gcDoEntitySetGeomCurveTarget::kSetTargetToPoint);
+        curve->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject3));
+        curve->SetNode(cName("Tip"));
+        return curve;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityApplyRigidBodyImpulse> {
+    static gcDoEntityApplyRigidBodyImpulse* Make(cMemPool* pool)
+    {
+        gcDoEntityApplyRigidBodyImpulse* const push = gcDoEntityApplyRigidBodyImpulse::New(pool, nullptr);
+        push->SetApplyType(gcDoEntityApplyRigidBodyImpulse::kApplyForce);
+        push->SetLocation(gcDoEntityApplyRigidBodyImpulse::kLinearAngular);
+        push->SetHelper(cName("Hull"));
+        push->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        float number = 1.0f;
+        for (gcDesiredValue* value : {&push->GetImpulseHeading(), &push->GetImpulsePitch(), &push->GetImpulseForce(),
+                 &push->GetAngularAxisHeading(), &push->GetAngularAxisPitch(), &push->GetAngularAmount(),
+                 &push->GetLinearX(), &push->GetLinearY(), &push->GetLinearZ()}) {
+            *value = tConstant::Make(pool, number);
+            number += 1.0f;
+        }
+        return push;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetNextProjectile> {
+    static gcDoEntitySetNextProjectile* Make(cMemPool* pool)
+    {
+        gcDoEntitySetNextProjectile* const link = gcDoEntitySetNextProjectile::New(pool, nullptr);
+        link->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        link->GetNextProjectile().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+        link->SetNode(cName("Nozzle"));
+        return link;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityBipedSetShape> {
+    static gcDoEntityBipedSetShape* Make(cMemPool* pool)
+    {
+        gcDoEntityBipedSetShape* const shape = gcDoEntityBipedSetShape::New(pool, nullptr);
+        shape->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        shape->GetColliderShape() = tConstant::Make(pool, 2.0f);
+        shape->SetPositionOffset(mVec3(0.5f, -1.0f, 2.0f));
+        return shape;
+    }
+};
+
+// The appearance and shape actions: every operand and reference away from its default.
+template <>
+struct tSample<gcDoEntitySetSkin> {
+    static gcDoEntitySetSkin* Make(cMemPool* pool)
+    {
+        gcDoEntitySetSkin* const set = gcDoEntitySetSkin::New(pool, nullptr);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        set->SetSkinFromType(gcDoEntitySetSkin::kDesiredEntity);
+        set->GetSkinSlot() = tConstant::Make(pool, 1.0f);
+        set->GetSkinFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        set->GetDesiredSkin().SetHelper(gcDesiredSkinHelper(gcDesiredObjectHelper::kParticipant1));
+        set->GetMaterialSet() = tConstant::Make(pool, 2.0f);
+        set->GetSurfaceSet() = tConstant::Make(pool, 3.0f);
+        set->GetTransitionTime() = tConstant::Make(pool, 0.5f);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySubGeomOp> {
+    static gcDoEntitySubGeomOp* Make(cMemPool* pool)
+    {
+        gcDoEntitySubGeomOp* const op = gcDoEntitySubGeomOp::New(pool, nullptr);
+        op->SetOperation(gcDoEntitySubGeomOp::kSetAttractorEntity);
+        op->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        op->GetIndex() = tConstant::Make(pool, 1.0f);
+        op->GetTarget().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject2));
+        op->SetNode(cName("Hand"));
+        op->GetParam1() = tConstant::Make(pool, 0.5f);
+        op->GetParam2() = tConstant::Make(pool, 2.0f);
+        return op;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetScale> {
+    static gcDoEntitySetScale* Make(cMemPool* pool)
+    {
+        gcDoEntitySetScale* const scale = gcDoEntitySetScale::New(pool, nullptr);
+        scale->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        scale->GetScale() = tConstant::Make(pool, 2.0f);
+        scale->SetScaleType(gcDoEntitySetScale::kXZ);
+        return scale;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetCollisionMask> {
+    static gcDoEntitySetCollisionMask* Make(cMemPool* pool)
+    {
+        gcDoEntitySetCollisionMask* const mask = gcDoEntitySetCollisionMask::New(pool, nullptr);
+        mask->SetMask(cBitmask(0x9u));
+        mask->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        mask->GetSourceEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+        return mask;
+    }
+};
+
+template <>
+struct tSample<gcDoPortalActivate> {
+    static gcDoPortalActivate* Make(cMemPool* pool)
+    {
+        gcDoPortalActivate* const portal = gcDoPortalActivate::New(pool, nullptr);
+        portal->SetActivate(false);
+        portal->GetPortal().SetHelper(gcDesiredPortalHelper(gcDesiredObjectHelper::kParticipant1));
+        return portal;
+    }
+};
+
 // The camera values: a camera reference by entity steps and by viewport, so the embedded
 // reference's kind and entity reference both round-trip.
 template <>
@@ -2571,6 +2745,59 @@ struct tSample<gcDoEntitySpawn> {
             number += 1.0f;
         }
         return spawn;
+    }
+};
+
+// A lerp to a camera with every operand, rotation type and reference held.
+template <>
+struct tSample<gcDoEntityMoveToPoint> {
+    static gcDoEntityMoveToPoint* Make(cMemPool* pool)
+    {
+        using A = gcDoEntityMoveToPoint;
+        A* const move = A::New(pool, nullptr);
+        move->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        move->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        move->GetTargetEntity().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2, gcDesiredEntityHelper::kParent));
+        move->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+        move->SetDestinationType(A::kCamera);
+        move->SetOffsetRotation(A::kOffsetSource);
+        move->SetFinalRotation(A::kFinalDestination);
+        move->SetFlags(A::kLerpToDestination | A::kOffsetHeightLocal | A::kEntitySnapshot);
+        move->SetToNode(cName("Hand"));
+        move->SetNetReplicate(true);
+        float number = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            for (gcDesiredValue* value : {&move->GetOffset(i), &move->GetOffsetOverride(i), &move->GetFinalOverride(i)}) {
+                *value = gcValNumber::Make(pool, number);
+                number += 1.0f;
+            }
+        }
+        move->GetLerpTime() = gcValNumber::Make(pool, 1.5f);
+        move->GetNodeIndex() = gcValNumber::Make(pool, 2.0f);
+        return move;
+    }
+};
+
+// A random pick on linked meshes from <Participant1> away from a point, with both nodes and
+// both operands held.
+template <>
+struct tSample<gcDoQueryNavMesh> {
+    static gcDoQueryNavMesh* Make(cMemPool* pool)
+    {
+        gcDoQueryNavMesh* const query = gcDoQueryNavMesh::New(pool, nullptr);
+        gcDesiredEntity* const source = gcDesiredEntity::New(pool, query);
+        source->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        query->SetSourceObject(source);
+        gcDesiredPoint* const away = gcDesiredPoint::New(pool, query);
+        away->SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        query->SetDestObject(away);
+        query->GetHeadingOffset() = gcValNumber::Make(pool, 45.0f);
+        query->GetDistance() = gcValNumber::Make(pool, 3.0f);
+        query->SetSourceNode(cName("Feet"));
+        query->SetDestNode(cName("Base"));
+        query->SetQueryType(gcDoQueryNavMesh::kRandomOnLinkedMesh);
+        return query;
     }
 };
 

@@ -18,8 +18,10 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/ref/gcDesiredObject.h"
 #include "gcKernel/value/gcLValue.h"
+#include "gcKernel/value/gcStringLValue.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/text/cString.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,22 @@ public:
     float m_fValue = 0.0f;
     mutable int reads = 0;
     int sets = 0;
+};
+
+// A string the tests assign: the texts it was set to.
+class tStringTarget : public cReflected<tStringTarget, gcStringLValue> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tStringTarget", .friendlyName = "String Target", .id = 748};
+    static constexpr unsigned int kVersion = 1;
+    explicit tStringTarget(cBase* owner) : cReflected(owner) {}
+
+    using gcStringValue::Get;
+    void Get(char16_t* out, int size) const override { cStrCopy(out, u"target", size); }
+    void GetName(gcText& out) const override { out.Append("Target"); }
+    using gcStringLValue::Set;
+    void Set(const char16_t* text) override { told->push_back(text); }
+
+    std::vector<std::u16string>* told = nullptr;
 };
 
 // An action of the tests: appends its tag to the run log, then returns, breaks or runs its

@@ -61,6 +61,8 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcDoPlay2dSound, gcDoPrecacheTextures, gcValFireContHumanVariable, gcValFireContExplodeableVariable,
         gcValFireContDynamicObjVariable, gcDoEntitySpawn, gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
         gcDoEntityCastRay,
+        gcDoEntityMoveToPoint,
+        gcDoQueryNavMesh,
         gcDoChangeState, gcDoSetEventEnumParam, gcDoSetEventObject, gcDoSetEventObjectArray, gcDoTableQuery, gcDoTimerActivate,
         gcDoTriggerActivate, gcValEnumerationEntry,
         gcValEntityVelocity,
@@ -86,7 +88,10 @@ const std::map<unsigned int, tTypedSample>& TypedSamples()
         gcValConsoleInfo,
         gcDoEntitySendMessage, gcDoEntitySendPartialControllerMessage, gcDoEntitySetAttractor,
         gcDoEntityActivatePartialController, gcDoEntitySetPartialBodyTimeScale,
+        gcDoEntityAssignPath, gcDoEntitySetLookAtTarget, gcDoEntitySetGeomCurveTarget,
+        gcDoEntityApplyRigidBodyImpulse, gcDoEntitySetNextProjectile, gcDoEntityBipedSetShape,
         gcDoEntityPlayPartialBodyAnimation, gcDoEntityAttack, gcDoEntityPartialBodyAttack, gcDoEntityPlaySound,
+        gcDoEntitySetSkin, gcDoEntitySubGeomOp, gcDoEntitySetScale, gcDoEntitySetCollisionMask, gcDoPortalActivate,
         gcDoEntityForEach, gcDoEntityFindAttached, gcDoEntityForEachAttached, gcDoEntityAttach,
         gcDoObjectForEachRelationship>();
     return s_samples;

@@ -124,7 +124,20 @@
 #include "gcKernel/action/gcDoEntitySendMessage.h"
 #include "gcKernel/action/gcDoEntitySendPartialControllerMessage.h"
 #include "gcKernel/action/gcDoEntitySetAttractor.h"
+#include "gcKernel/action/gcDoEntityForceUpdate.h"
+#include "gcKernel/action/gcDoEntitySetCollisionMask.h"
+#include "gcKernel/action/gcDoEntitySetScale.h"
+#include "gcKernel/action/gcDoEntitySetSkin.h"
+#include "gcKernel/action/gcDoEntitySubGeomOp.h"
+#include "gcKernel/action/gcDoPortalActivate.h"
+#include "gcKernel/action/gcDoSetObjectRelationship.h"
 #include "gcKernel/action/gcDoEntitySetPartialBodyTimeScale.h"
+#include "gcKernel/action/gcDoEntityAssignPath.h"
+#include "gcKernel/action/gcDoEntitySetLookAtTarget.h"
+#include "gcKernel/action/gcDoEntitySetGeomCurveTarget.h"
+#include "gcKernel/action/gcDoEntityApplyRigidBodyImpulse.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
+#include "gcKernel/action/gcDoEntityBipedSetShape.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
 #include "gcKernel/value/gcValCameraIsValid.h"
@@ -188,6 +201,8 @@
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/gcDoEntityMoveToPoint.h"
+#include "gcKernel/action/gcDoQueryNavMesh.h"
 #include "gcKernel/action/gcDoLoadMap.h"
 #include "gcKernel/action/gcDoLoadRegionSet.h"
 #include "gcKernel/action/gcDoObjectLoad.h"
@@ -375,10 +390,28 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoEntitySendPartialControllerMessage::Type(), 267, "gcDoEntitySendPartialControllerMessage",
             "Entity Send Partial Controller Message", 107, false, 128},
         {gcDoEntitySetAttractor::Type(), 507, "gcDoEntitySetAttractor", "Entity Set Attractor", 107, false, 0},
+        {gcDoEntitySetSkin::Type(), 308, "gcDoEntitySetSkin", "Entity Set Skin", 107, false, 0},
+        {gcDoEntitySetScale::Type(), 205, "gcDoEntitySetScale", "Entity Set Scale", 107, false, 0},
+        {gcDoEntitySetCollisionMask::Type(), 332, "gcDoEntitySetCollisionMask", "Entity Set Collision Mask", 107, false,
+            0},
+        {gcDoEntitySubGeomOp::Type(), 448, "gcDoEntitySubGeomOp", "Entity Sub Geom Op", 107, false, 0},
+        {gcDoEntityForceUpdate::Type(), 219, "gcDoEntityForceUpdate", "Entity Force Update", 107, false, 0},
+        {gcDoPortalActivate::Type(), 550, "gcDoPortalActivate", "Portal Activate", 107, false, 0},
+        {gcDoSetObjectRelationship::Type(), 312, "gcDoSetObjectRelationship", "Set Object Relationship", 107, false, 0},
         {gcDoEntityActivatePartialController::Type(), 266, "gcDoEntityActivatePartialController",
             "Entity Activate Partial Controller", 107, false, 0},
         {gcDoEntitySetPartialBodyTimeScale::Type(), 265, "gcDoEntitySetPartialBodyTimeScale",
             "Entity Set Partial Body Time Scale", 107, false, 128},
+        {gcDoEntityAssignPath::Type(), 125, "gcDoEntityAssignPath", "Entity Assign Path", 107, false, 0},
+        {gcDoEntitySetLookAtTarget::Type(), 283, "gcDoEntitySetLookAtTarget", "Entity Set LookAt Target", 107, false,
+            0},
+        {gcDoEntitySetGeomCurveTarget::Type(), 472, "gcDoEntitySetGeomCurveTarget", "Entity Set Geom Curve Target",
+            107, false, 0},
+        {gcDoEntityApplyRigidBodyImpulse::Type(), 450, "gcDoEntityApplyRigidBodyImpulse", "Entity Apply Impulse", 107,
+            false, 0},
+        {gcDoEntitySetNextProjectile::Type(), 733, "gcDoEntitySetNextProjectile", "Entity Set Next Projectile", 107,
+            false, 0},
+        {gcDoEntityBipedSetShape::Type(), 393, "gcDoEntityBipedSetShape", "Entity Biped Set Shape", 107, false, 0},
         {gcDesiredCamera::Type(), 166, "gcDesiredCamera", "Desired Camera", 1, false, 0},
         {gcValCameraVariable::Type(), 595, "gcValCameraVariable", "Camera Variable", 109, false, 128},
         {gcValCameraIsValid::Type(), 455, "gcValCameraIsValid", "Camera Is Valid", 108, false, 128},
@@ -453,6 +486,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoDecalSpawn::Type(), 165, "gcDoDecalSpawn", "Decal Spawn", 107, false, 0},
         {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
         {gcDoEntityCastRay::Type(), 281, "gcDoEntityCastRay", "Entity Cast Ray", 107, false, 128},
+        {gcDoEntityMoveToPoint::Type(), 220, "gcDoEntityMoveToPoint", "Entity Move To", 107, false, 0},
+        {gcDoQueryNavMesh::Type(), 413, "gcDoQueryNavMesh", "NavMesh Query", 107, false, 128},
         {gcDoChangeState::Type(), 194, "gcDoChangeState", "Change State", 107, false, 0},
         {gcDoSetEventEnumParam::Type(), 340, "gcDoSetEventEnumParam", "Set Event Enum Param", 107, false, 0},
         {gcDoSetEventObject::Type(), 246, "gcDoSetEventObject", "Set Event Object", 107, false, 0},

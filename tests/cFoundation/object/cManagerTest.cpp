@@ -158,6 +158,21 @@ TEST_F(cManagerTest, FreedSlotsWaitUntilTheSearchPassesTheEnd)
     EXPECT_EQ(MakeAdded(cGUID(3, 0))->GetHandle().GetIndex(), 2);
 }
 
+TEST_F(cManagerTest, TheRemoveCountAdvancesOnlyWhenAnObjectLeavesTheTable)
+{
+    const uint64_t start = cManager::GetRemoveCount();
+    tItem* const item = MakeAdded(cGUID(1, 0));
+    tItem* const kept = MakeAdded(cGUID(2, 0));
+    EXPECT_EQ(cManager::GetRemoveCount(), start) << "adding";
+    cManager::Remove(item);
+    EXPECT_EQ(cManager::GetRemoveCount(), start + 1);
+    cManager::Remove(item); // not in the table any more
+    Destroy(Make(cGUID(3, 0))); // never added
+    EXPECT_EQ(cManager::GetRemoveCount(), start + 1);
+    Destroy(kept);
+    EXPECT_EQ(cManager::GetRemoveCount(), start + 2) << "destroying";
+}
+
 TEST_F(cManagerTest, DestroyedObjectsLeaveTheTable)
 {
     tItem* const item = MakeAdded(cGUID(1, 0));

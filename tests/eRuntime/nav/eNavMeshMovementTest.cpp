@@ -9,10 +9,32 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr float kMovementNear = 1e-4f;
+
+// A square of four triangles around a centre vertex, (0,0)-(s,s) at height z: triangle k
+// runs from corner k to corner k + 1 (counter-clockwise from the origin) to the centre, so
+// its edge 1 is on the border and its edges 2 and 3 are spokes shared with triangles k + 1
+// and k - 1.
+StoredNavMesh MakeFanNavMesh(float size, float z)
+{
+    StoredNavMesh mesh;
+    mesh.verts = {Vert(0.0f, 0.0f, z), Vert(size, 0.0f, z), Vert(size, size, z), Vert(0.0f, size, z),
+                  Vert(size / 2.0f, size / 2.0f, z)};
+    for (uint8_t k = 0; k < 4; ++k) {
+        eNavTri tri(k, uint8_t((k + 1) % 4), 4);
+        tri.neighbors[1] = uint8_t((k + 1) % 4);
+        tri.neighbors[2] = uint8_t((k + 3) % 4);
+        mesh.tris.push_back(tri);
+    }
+    mesh.ClearConnections();
+    mesh.extentsMin = mVec3(0.0f, 0.0f, z);
+    mesh.extentsMax = mVec3(size, size, z);
+    return mesh;
+}
 
 // Two squares side by side: "north" spans y 0 to 2, "south" (offset by -2 in y) y -2 to 0.
 // The border edge y = 0 of north's triangle 0 is linked to south's triangle 1, which
@@ -190,6 +212,66 @@ TEST_F(eNavMeshMovementTest, ClampToClosestPrefersAMeshUnderThePoint)
     EXPECT_TRUE(position.pos.ApproxEqual(mVec3(2.0f, 1.0f, 0.0f), kMovementNear));
     m_north->Activate(false);
     far->Activate(false);
+}
+
+TEST_F(eNavMeshMovementTest, PointsOnSharedEdgesAndVerticesLieOnTheMesh)
+{
+    // Both floors 10 m wide at height 1: the square split along its diagonal y = x, and the fan.
+    const std::unique_ptr<eNavMesh> square = LoadMesh(MakeSquareNavMesh(10.0f, 1.0f));
+    const std::unique_ptr<eNavMesh> fan = LoadMesh(MakeFanNavMesh(10.0f, 1.0f));
+    const struct {
+        const char* what;
+        eNavMesh* mesh;
+        mVec3 point;
+        bool over; // the mesh lies under the point, border included
+        mVec3 clamped;
+    } cases[] = {
+        {"inside a triangle", square.get(), {4.0f, 2.0f, 2.0f}, true, {4.0f, 2.0f, 1.0f}},
+        {"on the diagonal", square.get(), {3.0f, 3.0f, 2.0f}, true, {3.0f, 3.0f, 1.0f}},
+        {"on the diagonal", square.get(), {5.0f, 5.0f, 3.0f}, true, {5.0f, 5.0f, 1.0f}},
+        {"on the diagonal", square.get(), {0.1f, 0.1f, 2.0f}, true, {0.1f, 0.1f, 1.0f}},
+        {"on the diagonal", square.get(), {7.3f, 7.3f, 2.0f}, true, {7.3f, 7.3f, 1.0f}},
+        {"on the diagonal", square.get(), {9.9f, 9.9f, 2.0f}, true, {9.9f, 9.9f, 1.0f}},
+        {"on a corner both triangles hold", square.get(), {0.0f, 0.0f, 2.0f}, true, {0.0f, 0.0f, 1.0f}},
+        {"on a corner both triangles hold", square.get(), {10.0f, 10.0f, 2.0f}, true, {10.0f, 10.0f, 1.0f}},
+        {"on a corner of one triangle", square.get(), {10.0f, 0.0f, 2.0f}, true, {10.0f, 0.0f, 1.0f}},
+        {"on the border", square.get(), {0.0f, 6.5f, 2.0f}, true, {0.0f, 6.5f, 1.0f}},
+        {"just outside the border", square.get(), {5.0f, -0.01f, 2.0f}, false, {5.0f, 0.0f, 1.0f}},
+        {"just outside the border", square.get(), {10.01f, 2.5f, 2.0f}, false, {10.0f, 2.5f, 1.0f}},
+        {"on the centre vertex", fan.get(), {5.0f, 5.0f, 2.0f}, true, {5.0f, 5.0f, 1.0f}},
+        {"on a spoke", fan.get(), {2.2f, 2.2f, 2.0f}, true, {2.2f, 2.2f, 1.0f}},
+        {"on a spoke", fan.get(), {7.0f, 7.0f, 2.0f}, true, {7.0f, 7.0f, 1.0f}},
+        {"on a spoke", fan.get(), {3.0f, 7.0f, 2.0f}, true, {3.0f, 7.0f, 1.0f}},
+        {"on a spoke", fan.get(), {8.25f, 1.75f, 2.0f}, true, {8.25f, 1.75f, 1.0f}},
+        {"on a corner", fan.get(), {0.0f, 10.0f, 2.0f}, true, {0.0f, 10.0f, 1.0f}},
+        {"on the border", fan.get(), {5.0f, 10.0f, 2.0f}, true, {5.0f, 10.0f, 1.0f}},
+        {"just outside the border", fan.get(), {-0.01f, 5.0f, 2.0f}, false, {0.0f, 5.0f, 1.0f}},
+        {"just outside the border", fan.get(), {7.5f, 10.01f, 2.0f}, false, {7.5f, 10.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.what) + " " + std::to_string(c.point.x) + "," +
+                                  std::to_string(c.point.y);
+        c.mesh->Activate(true);
+        eNavMeshPos closest;
+        closest.pos = c.point;
+        EXPECT_TRUE(eNavMesh::ClampToClosest(&closest)) << where;
+        EXPECT_EQ(closest.navMesh.Get(), c.mesh) << where;
+        EXPECT_TRUE(closest.pos.ApproxEqual(c.clamped, kMovementNear)) << where;
+        EXPECT_TRUE(c.mesh->ContainsPointAtTri(closest.pos, closest.tri)) << where;
+
+        eNavMeshPos first(&c.point, 255, {});
+        bool inside = !c.over;
+        EXPECT_TRUE(c.mesh->ClampPoint(&first, false, &inside)) << where;
+        EXPECT_EQ(inside, c.over) << where;
+        if (c.over) {
+            EXPECT_EQ(first.pos, c.point) << where;
+            EXPECT_TRUE(c.mesh->ContainsPointAtTri(c.point, first.tri)) << where;
+        }
+
+        uint8_t tri = 255;
+        EXPECT_EQ(eNavMesh::FindNavMeshFromPoint(&c.point, tri), c.over ? c.mesh : nullptr) << where;
+        c.mesh->Activate(false);
+    }
 }
 
 TEST_F(eNavMeshMovementTest, RandomPositionsLieInsideATriangle)

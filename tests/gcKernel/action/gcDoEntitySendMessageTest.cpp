@@ -68,6 +68,17 @@ protected:
             gcEvent::GetCurStackData()->result = 7.0f;
         });
     }
+    // A receiver of a template whose low-level machine is low, started in its initial state.
+    gcEntity* Guard(gcStateMachine* low)
+    {
+        gcEntityTemplate* const guard = m_scope.MakeTemplate("Guard", 1);
+        guard->GetControllers()[0]->SetStateMachine(gcEntityControllerTemplate::kLowLevel, low);
+        gcEntity* const entity = m_scope.MakeEntity(guard, "Guard01");
+        entity->SetPrimaryController(0, true);
+        entity->GetPrimaryController()->GetStateInfo(gcEntityControllerTemplate::kLowLevel)
+            .Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
+        return entity;
+    }
     // Runs the action in a frame whose initiator is the sender and whose first participant
     // the receiver.
     float Run()
@@ -154,16 +165,11 @@ TEST_F(gcDoEntitySendMessageTest, TheReceiverSeesTheSlotsInPlaceTheSenderAsParti
 
 TEST_F(gcDoEntitySendMessageTest, TheCombinedStateMachinesAnswerZeroThoughAStateHandlerRan)
 {
-    gcEntityTemplate* const guard = m_scope.MakeTemplate("Guard", 1);
     gcStateMachine* const low = Machine("Guard Low");
     gcState* const idle = State(low, "Idle");
     On(idle, m_attack, "low")->result = 5.0f;
     low->SetInitialState(0);
-    guard->GetControllers()[0]->SetStateMachine(gcEntityControllerTemplate::kLowLevel, low);
-    m_receiver = m_scope.MakeEntity(guard, "Guard01");
-    m_receiver->SetPrimaryController(0, true);
-    m_receiver->GetPrimaryController()->GetStateInfo(gcEntityControllerTemplate::kLowLevel)
-        .Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
+    m_receiver = Guard(low);
 
     const struct {
         gcEntity::gcDesiredStateMachine which;
@@ -179,6 +185,58 @@ TEST_F(gcDoEntitySendMessageTest, TheCombinedStateMachinesAnswerZeroThoughAState
         m_action->SetStateMachine(c.which);
         EXPECT_EQ(Run(), c.result);
         EXPECT_EQ(TakeLog(), std::vector<std::string> {"low"});
+    }
+}
+
+// Sends to the same receiver find what was resolved before only while nothing changed: an
+// edited message, a state a handler changed to, a deleted template or entity are seen by the
+// next send.
+TEST_F(gcDoEntitySendMessageTest, EachSendSeesWhatChangedSinceTheLastOne)
+{
+    gcStateMachine* const low = Machine("Guard Low");
+    gcState* const idle = State(low, "Idle");
+    gcState* const alert = State(low, "Alert");
+    On(idle, m_attack, "idle")->result = 5.0f;
+    tStep* const flee = On(idle, m_flee, "flee", tStep::kChange);
+    flee->target = Ref(alert);
+    flee->result = 3.0f;
+    On(alert, m_attack, "alert")->result = 9.0f;
+    low->SetInitialState(0);
+    m_receiver = Guard(low);
+
+    const struct {
+        const char* what;
+        gcEnumEntryRef message;
+        float result;
+        const char* ran;
+    } sends[] = {
+        {"first", m_attack, 5.0f, "idle"},
+        {"again", m_attack, 5.0f, "idle"},
+        {"message edited", m_flee, 3.0f, "flee"},
+        {"state changed by the handler", m_attack, 9.0f, "alert"},
+    };
+    for (const auto& send : sends) {
+        SCOPED_TRACE(send.what);
+        m_action->GetMessage().SetHelper(EH(send.message));
+        EXPECT_EQ(Run(), send.result);
+        EXPECT_EQ(TakeLog(), std::vector<std::string> {send.ran});
+    }
+
+    // Deleted between two sends: the template (the entity stays, but answers nothing
+    // without it), or the entity its explicit reference names.
+    for (const bool entity : {false, true}) {
+        SCOPED_TRACE(entity ? "entity deleted" : "template deleted");
+        gcEntity* const receiver = Guard(low);
+        m_action->GetEntity().SetHelper(gcDesiredEntityHelper(cHandle(receiver)));
+        EXPECT_EQ(Run(), 5.0f);
+        TakeLog();
+        if (entity) {
+            delete receiver;
+        } else {
+            delete receiver->GetTemplate();
+        }
+        EXPECT_EQ(Run(), 0.0f);
+        EXPECT_TRUE(TakeLog().empty());
     }
 }
 

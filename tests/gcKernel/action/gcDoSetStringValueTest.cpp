@@ -10,22 +10,6 @@
 
 namespace {
 
-// A string the tests assign: the texts it was set to.
-class tStringTarget : public cReflected<tStringTarget, gcStringLValue> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tStringTarget", .friendlyName = "String Target", .id = 748};
-    static constexpr unsigned int kVersion = 1;
-    explicit tStringTarget(cBase* owner) : cReflected(owner) {}
-
-    using gcStringValue::Get;
-    void Get(char16_t* out, int size) const override { cStrCopy(out, u"target", size); }
-    void GetName(gcText& out) const override { out.Append("Target"); }
-    using gcStringLValue::Set;
-    void Set(const char16_t* text) override { told->push_back(text); }
-
-    std::vector<std::u16string>* told = nullptr;
-};
-
 class gcDoSetStringValueTest : public ScriptDataTest {
 protected:
     gcDoSetStringValueTest() { m_params.text = m_text; }

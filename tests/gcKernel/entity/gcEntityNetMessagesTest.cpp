@@ -3,6 +3,7 @@
 #include "gcKernel/entity/gcMsgAckEntityState.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
 #include "gcKernel/entity/gcMsgEntityDestroy.h"
+#include "gcKernel/entity/gcMsgEntityMoveTo.h"
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -67,6 +69,7 @@ TEST_F(gcEntityNetMessagesTest, TypesAreRegisteredUnderTheirIds)
         {gcMsgUpdateEntityState::Type(), 17, "gcMsgUpdateEntityState", true},
         {gcMsgEntityDestroy::Type(), 22, "gcMsgEntityDestroy", false},
         {gcMsgUpdateEntityStateSimulated::Type(), 23, "gcMsgUpdateEntityStateSimulated", true},
+        {gcMsgEntityMoveTo::Type(), 25, "gcMsgEntityMoveTo", false},
         {gcMsgAttachEntity::Type(), 26, "gcMsgAttachEntity", false},
     };
     for (const auto& c : cases) {
@@ -125,6 +128,66 @@ TEST_F(gcEntityNetMessagesTest, AnAttachMessageRefusesANodeItCannotCarry)
         EXPECT_EQ(out.GetCurrentOffset(), 0) << node;
         EXPECT_TRUE(log.Contains("does not fit the message")) << node;
     }
+}
+
+// A snap carries the position in steps of 1/2048 and the angles in quarter degrees; a move
+// along a node carries the target, the node, the time and the rotation flag.
+TEST_F(gcEntityNetMessagesTest, AMoveToMessageCarriesBothForms)
+{
+    mOCS frame;
+    frame.basis.SetHPR(30.0f, -10.25f, 5.5f);
+    frame.origin.Set(-8191.5f, 0.25f, 1234.0f);
+    const auto& snap = RoundTrip<gcMsgEntityMoveTo>(gcMsgEntityMoveTo(m_pChild, frame), gcMsgEntityMoveTo::Type());
+    EXPECT_EQ(snap.GetEntity(), m_pChild);
+    EXPECT_EQ(snap.GetKind(), gcMsgEntityMoveTo::kSnapToFrame);
+    EXPECT_EQ(snap.GetFrame().origin, frame.origin);
+    float h = 0.0f, p = 0.0f, r = 0.0f;
+    snap.GetFrame().basis.GetHPR(h, p, r);
+    EXPECT_NEAR(h, 30.0f, 1e-3f);
+    EXPECT_NEAR(p, -10.25f, 1e-3f);
+    EXPECT_NEAR(r, 5.5f, 1e-3f);
+    // The key, the kind, 3 × 25 plain bits and 3 × 12 compact ones.
+    EXPECT_EQ(m_nBits, 33 + 2 + 75 + 36);
+
+    for (const int node : {-512, -1, 0, 511}) {
+        const auto& follow = RoundTrip<gcMsgEntityMoveTo>(
+            gcMsgEntityMoveTo(m_pChild, m_pParent, node, cTimeValue(900), node < 0), gcMsgEntityMoveTo::Type());
+        EXPECT_EQ(follow.GetKind(), gcMsgEntityMoveTo::kFollowNode) << node;
+        EXPECT_EQ(follow.GetEntity(), m_pChild) << node;
+        EXPECT_EQ(follow.GetTarget(), m_pParent) << node;
+        EXPECT_EQ(follow.GetNode(), node);
+        EXPECT_EQ(follow.GetLength(), cTimeValue(900)) << node;
+        EXPECT_EQ(follow.GetKeepRotation(), node < 0) << node;
+    }
+}
+
+// A node or a position the fixed widths would bring back as another place is not sent at all.
+TEST_F(gcEntityNetMessagesTest, AMoveToMessageRefusesAMoveItCannotCarry)
+{
+    const auto at = [](float x) {
+        mOCS frame = mOCS::Identity();
+        frame.origin.Set(1.0f, x, 2.0f);
+        return frame;
+    };
+    const gcMsgEntityMoveTo refused[] = {
+        gcMsgEntityMoveTo(m_pChild, m_pParent, 512, cTimeValue(1), false),
+        gcMsgEntityMoveTo(m_pChild, m_pParent, -513, cTimeValue(1), false),
+        gcMsgEntityMoveTo(m_pChild, m_pParent, 70000, cTimeValue(1), false),
+        gcMsgEntityMoveTo(m_pChild, at(8192.0f)),
+        gcMsgEntityMoveTo(m_pChild, at(-8192.5f)),
+        gcMsgEntityMoveTo(m_pChild, at(std::nanf(""))),
+        gcMsgEntityMoveTo(m_pChild, at(INFINITY)),
+    };
+    for (const gcMsgEntityMoveTo& message : refused) {
+        const LogCapture log;
+        cOutStream out(m_bytes, sizeof(m_bytes), false);
+        out.SetDirty(true);
+        message.Write(out, nwSocketHandle(), nwAddress(), nwConnectionHandle());
+        EXPECT_FALSE(out.IsDirty()) << message.GetNode() << " " << message.GetFrame().origin.y;
+        EXPECT_EQ(out.GetCurrentOffset(), 0);
+        EXPECT_TRUE(log.Contains("does not fit the message"));
+    }
+    EXPECT_TRUE(gcMsgEntityMoveTo::FitsPosition(mVec3(-8192.0f, 8191.999f, 0.0f)));
 }
 
 // Without a resolving entity there is nothing to say; the acknowledgement and the spawn notice

@@ -407,6 +407,29 @@ TEST_F(GameTest, SystemMessagesResolveFromTheGamesEnumerationOrToAnEmptyPair)
     // Every send of a system message by number takes the running game's entries.
     EXPECT_EQ(gcStateMessages::GetSystemMessage(gcStateMessages::gcSystemMessage(2)), added[2]);
     EXPECT_EQ(gcStateMessages::FindSystemMessage(added[2]), 2);
+
+    // An enumeration set beside the game's holds system messages only while the game names
+    // none that resolves; a third one's entries never are.
+    const auto list = [&game](uint32_t guid, gcEnumEntryRef (&entries)[3]) {
+        cObject* const made = game.CreateObject(gcEnumeration::Type(), cGUID(5, guid), false, 0, false);
+        gcEnumeration* const enumeration = static_cast<gcEnumeration*>(made);
+        for (gcEnumEntryRef& ref : entries) {
+            enumeration->AddNew(gcEnumerationEntry::New(cMemPool::GetPoolFromPtr(made), enumeration), &ref);
+        }
+        return enumeration;
+    };
+    gcEnumEntryRef set[3];
+    gcEnumEntryRef other[3];
+    gcEnumeration* const setList = list(6, set);
+    list(7, other);
+    gcStateMessages::SetEnumeration(cHandleT<gcEnumeration>(setList));
+    EXPECT_EQ(gcStateMessages::FindSystemMessage(set[2]), -1) << "the game names its own";
+    EXPECT_EQ(gcStateMessages::FindSystemMessage(other[2]), -1);
+    game.SetSystemMessages(cHandleT<gcEnumeration>());
+    EXPECT_EQ(gcStateMessages::FindSystemMessage(set[2]), 2) << "the game names none";
+    EXPECT_EQ(gcStateMessages::FindSystemMessage(added[2]), -1);
+    EXPECT_EQ(gcStateMessages::FindSystemMessage(other[2]), -1);
+    gcStateMessages::SetEnumeration({});
 }
 
 TEST_F(GameTest, PropertiesStandInSixChainedGroupsInTheEditorsOrder)

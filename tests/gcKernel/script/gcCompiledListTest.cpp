@@ -6,9 +6,18 @@
 
 #include "ScriptSamples.h"
 #include "StoredTypesTestSupport.h"
+#include "sample/SampleDataWriter.h"
+#include "sample/SampleLayout.h"
 
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/gcCompiledList.h"
 #include "gcKernel/script/gcEventNotify.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcStateInfo.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/settings/gcConfiguration.h"
 
 #include "cFoundation/system/cRandom.h"
 
@@ -55,6 +64,7 @@ struct tOutcome {
     float cell;
     int cellReads;
     int cellSets;
+    std::vector<std::u16string> told; // what the string targets were set to
 };
 
 uint32_t Bits(float value)
@@ -82,6 +92,7 @@ void ExpectSame(const tOutcome& tree, const tOutcome& compiled)
     EXPECT_EQ(Bits(tree.cell), Bits(compiled.cell));
     EXPECT_EQ(tree.cellReads, compiled.cellReads);
     EXPECT_EQ(tree.cellSets, compiled.cellSets);
+    EXPECT_EQ(tree.told, compiled.told);
 }
 
 class gcCompiledListTest : public ScriptTest {
@@ -90,6 +101,7 @@ protected:
     {
         gcCompiledList::SetEnabled(true);
         delete m_functions;
+        delete m_machines;
     }
 
     // Runs event from the same start: the random sequence, the frame's numbers, the switch
@@ -100,6 +112,7 @@ protected:
         cSetRandomSeed(0x5EED, 0);
         gcDoSwitch::s_fCurCondition = 0.0f;
         tProbe::s_runs.clear();
+        m_told.clear();
         if (m_cell != nullptr) {
             m_cell->m_fValue = 2.5f;
             m_cell->reads = 0;
@@ -123,6 +136,7 @@ protected:
         out.condition = Bits(gcDoSwitch::s_fCurCondition);
         out.probes = tProbe::s_runs;
         out.notes = log.notes;
+        out.told = m_told;
         if (m_cell != nullptr) {
             out.cell = m_cell->m_fValue;
             out.cellReads = m_cell->reads;
@@ -286,7 +300,41 @@ protected:
         return event;
     }
 
+    tStringTarget* Target()
+    {
+        tStringTarget* const target = tStringTarget::New(&m_pool, nullptr);
+        target->told = &m_told;
+        return target;
+    }
+    gcDoSetStringValue* SetString(gcStringLValue* destination, gcStringValue* source)
+    {
+        gcDoSetStringValue* const set = gcDoSetStringValue::New(&m_pool, nullptr);
+        set->SetDestination(destination);
+        set->SetSource(source);
+        return set;
+    }
+    gcStateMachine* Machine(const char* name, gcStateMachine* parent)
+    {
+        gcStateMachine* const machine = gcStateMachine::New(&m_pool, nullptr);
+        machine->SetName(name);
+        machine->SetParent(parent);
+        m_machines->AddObject(machine, cGUID(++m_nGuid, 0x57A7), false, false);
+        return machine;
+    }
+    template <class Call>
+    Call* CallOf(Call* call, std::initializer_list<gcExpression*> arguments)
+    {
+        int i = 0;
+        for (gcExpression* x : arguments) {
+            call->SetChild(i++, x);
+        }
+        return call;
+    }
+
     gcFunctionGroup* m_functions = gcFunctionGroup::New(&m_pool, nullptr);
+    gcStateMachineGroup* m_machines = gcStateMachineGroup::New(&m_pool, nullptr);
+    gcStateInfo m_info; // the dispatch a program's parent handler calls run in
+    std::vector<std::u16string> m_told;
     uint32_t m_nGuid = 0;
     tCell* m_cell = nullptr; // the assignable value of the event being run, owned by it
 };
@@ -538,6 +586,112 @@ public:
         return EventOf({SetTemp(0, Call(sum, {Number(40.0f)})), SetTemp(1, Call(silent, {nullptr, Temp(0)})),
             SetTemp(2, Call(nullptr, {Probe(8)}))});
     }
+    // Each operator into a variable and an external variable, as statements and as values
+    // (each begins with "="), and into a variable whose object was deleted.
+    gcEvent* Variables()
+    {
+        tScriptData& data = tScriptData::Get();
+        gcVariable* const gone = data.Add<gcVariableGroup, gcVariable>(data.variables, "Gone", 7);
+        gcValVariable* const stale = gcValVariable::New(&m_pool, nullptr);
+        stale->SetData(gone);
+        delete gone;
+        gcEvent* const event = Event();
+        const auto add = [event](gcExpression* e) { event->GetExpressions().AddExpression(e); };
+        for (int kind = 0; kind < 2; ++kind) {
+            const auto target = [this, kind]() -> gcLValue* {
+                return kind == 0 ? static_cast<gcLValue*>(tSample<gcValVariable>::Make(&m_pool))
+                                 : tSample<gcValExternalVariable>::Make(&m_pool);
+            };
+            add(Set(target(), gcDoSetValue::kAssign, Param(0)));
+            add(Set(target(), gcDoSetValue::kAdd, Number(2.0f)));
+            add(Set(target(), gcDoSetValue::kSubtract, Param(1)));
+            add(Set(target(), gcDoSetValue::kMultiply, Param(3)));
+            add(SetTemp(2 * kind, Set(target(), gcDoSetValue::kDivide, Number(4.0f))));
+            add(Set(Temp(2 * kind), gcDoSetValue::kAdd, target()));
+            add(Set(target(), gcDoSetValue::kDivide, Param(2)));
+            add(SetTemp(2 * kind + 1, target()));
+            add(Set(Temp(2 * kind + 1), gcDoSetValue::kAdd, Set(target(), gcDoSetValue::kAssign, Number(-0.0f))));
+        }
+        add(SetTemp(4, Set(stale, gcDoSetValue::kAdd, Number(1.0f))));
+        add(Set(Temp(4), gcDoSetValue::kAdd, tSample<gcValVariable>::Make(&m_pool)));
+        return event;
+    }
+    // Case ranges over the switch's value, in cases and as plain values: values below, on and
+    // past either bound, minus zero and NaN, and an upper bound read only past the lower one.
+    gcEvent* CaseRanges()
+    {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float values[] = {-1.0f, 0.0f, -0.0f, 2.0f, 4.0f, 5.0f, nan};
+        const float bounds[][2] = {{0.0f, 4.0f}, {nan, 4.0f}, {0.0f, nan}, {-0.0f, 0.0f}, {4.0f, 0.0f}};
+        gcEvent* const event = Event();
+        int tag = 100;
+        for (const float value : values) {
+            for (const auto& bound : bounds) {
+                event->GetExpressions().AddExpression(Switch(Number(value),
+                    {Case({CaseRange(Number(bound[0]), Op(Number(bound[1]), B::kAdd, Param(2)))}, {Probe(tag++)})}));
+            }
+        }
+        m_cell = tCell::Make(&m_pool, 0.0f);
+        event->GetExpressions().AddExpression(While(Op(Temp(2), B::kLess, Number(5.0f)),
+            {Switch(Op(Temp(2), B::kSubtract, Number(1.0f)), {Case({CaseRange(Number(0.0f), m_cell)}, {Probe(61)})}),
+                Set(Temp(2), gcDoSetValue::kAdd, Number(1.0f))}));
+        event->GetExpressions().AddExpression(Switch(Number(-0.0f), {}));
+        event->GetExpressions().AddExpression(SetTemp(0, CaseRange(Number(0.0f), Number(0.0f))));
+        event->GetExpressions().AddExpression(SetTemp(1, CaseRange(Number(nan), Param(0))));
+        event->GetExpressions().AddExpression(SetTemp(2, CaseRange(Param(0), nullptr)));
+        event->GetExpressions().AddExpression(SetTemp(3, CaseRange(nullptr, Op(Param(1), B::kSubtract, Number(1.0f)))));
+        return event;
+    }
+    // String assignments from a string, from none and without a destination, as statements
+    // and as values.
+    gcEvent* SetStrings()
+    {
+        return EventOf({SetString(Target(), Target()), SetString(nullptr, Target()), SetTemp(0, SetString(Target(), nullptr)),
+            SetTemp(1, SetString(nullptr, nullptr)), SetString(Target(), Target())});
+    }
+    // Calls of a state function (one that resolves and one whose entry does not) and of the
+    // parent state's handler inside a dispatch: with values for parameters, with none, and
+    // with an action among them.
+    gcEvent* StateCalls()
+    {
+        gcStateMachine* const base = Machine("Base", nullptr);
+        gcStateMachine* const derived = Machine("Derived", base);
+        gcState* const overridden = gcState::New(&m_pool, base);
+        base->AddState(overridden);
+        gcState* const state = gcState::New(&m_pool, derived);
+        derived->AddState(state);
+        state->SetParent(gcStateRef(base, overridden->GetHandle()));
+        const gcEnumEntryRef message({}, cSubHandleT<gcEnumerationEntry>(0x00090001u));
+        gcStateHandler* const handler = gcStateHandler::New(&m_pool, overridden);
+        handler->SetMessage(message);
+        handler->SetAction(gcStateHandlerBase::kEvent);
+        gcExpression* weighted = Temp(0);
+        for (int i = 0; i < D::kNumParams; ++i) {
+            weighted = Op(Op(weighted, B::kMultiply, Number(10.0f)), B::kAdd, Param(i));
+        }
+        handler->GetEvent()->GetExpressions().AddExpression(Probe(30));
+        handler->GetEvent()->GetExpressions().AddExpression(Return(weighted));
+        overridden->GetHandlers().Add(handler);
+        gcStateFunction* const twice = gcStateFunction::New(&m_pool, derived);
+        twice->SetName("Twice");
+        derived->AddFunction(twice);
+        twice->GetOnCalled().GetExpressions().AddExpression(
+            Return(Op(Op(Param(0), B::kMultiply, Number(2.0f)), B::kAdd, Param(1))));
+        m_info.Reset(cHandleT<gcStateMachine>(derived));
+        gcStateInfo::s_pCurStateInfo = &m_info;
+        gcStateInfo::s_pCurState = state;
+        gcStateInfo::s_hCurMessage = message;
+
+        gcDoStateFunction* const call = gcDoStateFunction::New(&m_pool, nullptr);
+        call->SetStateFunction(gcStateFunctionRef(derived, twice->GetHandle()));
+        gcDoStateFunction* const missing = gcDoStateFunction::New(&m_pool, nullptr);
+        missing->SetStateFunction(gcStateFunctionRef(derived, cSubHandleT<gcStateFunction>(twice->GetHandle().GetValue() ^ 2u)));
+        const auto parent = [this] { return gcDoStateParentHandler::New(&m_pool, nullptr); };
+        return EventOf({SetTemp(0, CallOf(call, {Param(0), Number(3.0f)})), SetTemp(1, CallOf(missing, {Probe(31)})),
+            SetTemp(2, CallOf(parent(), {Op(Param(1), B::kMultiply, Number(2.0f)), nullptr, Temp(0)})),
+            SetTemp(3, CallOf(parent(), {})), SetTemp(4, CallOf(parent(), {nullptr, SetTemp(0, Number(6.0f))})),
+            CallOf(parent(), {Number(1.0f)})});
+    }
 };
 
 } // namespace
@@ -548,6 +702,7 @@ TEST_F(gcCompiledProgramsTest, ProgramsRunAlikeBothWays)
     const struct {
         const char* name;
         gcEvent* (P::*build)();
+        uint32_t netState = 0; // while it runs
     } programs[] = {
         {"set values", &P::SetValues},
         {"while parity", &P::WhileParity},
@@ -563,11 +718,21 @@ TEST_F(gcCompiledProgramsTest, ProgramsRunAlikeBothWays)
         {"targets", &P::Targets},
         {"recursion", &P::Recursion},
         {"draws", &P::Draws},
+        {"variables", &P::Variables},
+        {"variables on a client", &P::Variables, kNetState_Networked | kNetState_Client},
+        {"case ranges", &P::CaseRanges},
+        {"set strings", &P::SetStrings},
+        {"state calls", &P::StateCalls},
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(program.name);
         gcEvent* const event = (this->*program.build)();
+        g_NetState = program.netState;
         ExpectSameRuns(*event);
+        g_NetState = 0;
+        gcStateInfo::s_pCurStateInfo = nullptr;
+        gcStateInfo::s_pCurState = nullptr;
+        gcStateInfo::s_hCurMessage = {};
         delete event;
         m_cell = nullptr;
     }
@@ -589,6 +754,117 @@ TEST_F(gcCompiledListTest, RebuildsAfterEditsAndDeletedFunctions)
     EXPECT_EQ(event->Apply(params, data), 5.0f);
     EXPECT_EQ(event->Apply(params, data), 5.0f);
     delete event;
+}
+
+namespace {
+
+void AddEventOf(gcStateHandlerBase* handler, std::vector<gcEvent*>& out)
+{
+    if (handler != nullptr && handler->HasEventObject()) {
+        out.push_back(handler->GetEvent());
+    }
+}
+
+// The events of the functions, timers and state machines (their states' handlers, their
+// default handlers and their functions) among the groups' objects.
+void AddEvents(cGroup** groups, int count, std::vector<gcEvent*>& out)
+{
+    for (int g = 0; g < count; ++g) {
+        for (cObject* o = groups[g] != nullptr ? groups[g]->GetFirst() : nullptr; o != nullptr; o = groups[g]->GetNext(o)) {
+            if (o->IsA(gcFunction::Type())) {
+                out.push_back(&static_cast<gcFunction*>(o)->GetOnCalled());
+            }
+            if (o->IsA(gcTimer::Type())) {
+                gcTimer* const timer = static_cast<gcTimer*>(o);
+                out.insert(out.end(), {&timer->GetOnStarted(), &timer->GetOnUpdated(), &timer->GetOnStopped()});
+            }
+            if (!o->IsA(gcStateMachine::Type())) {
+                continue;
+            }
+            gcStateMachine* const machine = static_cast<gcStateMachine*>(o);
+            for (int i = 0; i < machine->GetStates().GetSize(); ++i) {
+                gcState* const state = machine->GetStates().Get(i);
+                for (int h = 0; state != nullptr && h < state->GetHandlers().GetSize(); ++h) {
+                    AddEventOf(state->GetHandlers().Get(h), out);
+                }
+            }
+            for (int h = 0; h < machine->GetDefaultHandlers().GetSize(); ++h) {
+                AddEventOf(machine->GetDefaultHandlers().Get(h), out);
+            }
+            for (int f = 0; f < machine->GetFunctions().GetSize(); ++f) {
+                if (gcStateFunction* const function = machine->GetFunctions().Get(f)) {
+                    out.push_back(&function->GetOnCalled());
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The sample data's events, as the game loads them: every event of each map and of every
+// function, timer and state machine of the game and of the map.
+TEST_F(gcCompiledListTest, TheSampleMapsEventsRunAlikeBothWays)
+{
+    const TemporaryDataFolder folder;
+    ASSERT_TRUE(sample::WriteSampleData(folder.Path("data_pc").c_str()));
+    ASSERT_TRUE(gcConfiguration::Initialize());
+    gcGame* const game = gcGame::Create();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->Load());
+    size_t events = 0;
+    for (const cGUID& guid : {sample::kFrontMap, sample::kPlayMap, sample::kCiMap}) {
+        gcMap* const map = game->LoadMap(cGUIDT<gcMap>(guid), true);
+        ASSERT_NE(map, nullptr);
+        std::vector<gcEvent*> found;
+        int count = 0;
+        cGroup** const gameGroups = game->GetGroups(&count);
+        AddEvents(gameGroups, count, found);
+        cGroup** const mapGroups = map->GetGroups(&count);
+        AddEvents(mapGroups, count, found);
+        for (int e = 0; e < gcMap::kNumEvents; ++e) {
+            found.push_back(&map->GetEvent(static_cast<gcMap::gcEvents>(e)));
+        }
+        for (gcEvent* const event : found) {
+            char name[gcEvent::kNameSize] = {};
+            SCOPED_TRACE(event->GetNameEx(name));
+            ExpectSameRuns(*event);
+        }
+        events += found.size();
+        gcGame::DeleteMap();
+    }
+    EXPECT_GT(events, 0u);
+    gcGame::Destroy();
+    gcGame::DeleteGame();
+    gcConfiguration::Uninitialize();
+}
+
+// A state function call checks its machine and the function's entry at each call: once the
+// entry names another function or the machine is deleted, the call answers 0 as a call of a
+// missing function does.
+TEST_F(gcCompiledListTest, RebuildsOnceACalledStateFunctionNoLongerResolves)
+{
+    for (const bool machineDeleted : {false, true}) {
+        SCOPED_TRACE(machineDeleted ? "machine deleted" : "entry renumbered");
+        gcStateMachine* const machine = Machine("Guard", nullptr);
+        gcStateFunction* const seven = gcStateFunction::New(&m_pool, machine);
+        machine->AddFunction(seven);
+        seven->GetOnCalled().GetExpressions().AddExpression(Return(Number(7.0f)));
+        gcDoStateFunction* const call = gcDoStateFunction::New(&m_pool, nullptr);
+        call->SetStateFunction(gcStateFunctionRef(machine, seven->GetHandle()));
+        gcEvent* const event = EventOf({SetTemp(0, call), Return(Op(Temp(0), B::kAdd, Number(2.0f)))});
+        gcEventParams params;
+        gcEventStackData data;
+        EXPECT_EQ(event->Apply(params, data), 9.0f);
+        if (machineDeleted) {
+            delete machine;
+        } else {
+            seven->SetHandle(cSubHandleT<gcStateFunction>(seven->GetHandle().GetValue() ^ 2u));
+        }
+        EXPECT_EQ(event->Apply(params, data), 2.0f);
+        EXPECT_EQ(event->Apply(params, data), 2.0f);
+        delete event;
+    }
 }
 
 namespace {

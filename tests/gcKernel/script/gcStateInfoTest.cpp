@@ -11,6 +11,8 @@
 
 #include "mAlgebra/mOCS.h"
 
+#include <functional>
+
 namespace {
 
 using tLog = std::vector<std::string>;
@@ -212,6 +214,86 @@ TEST_F(gcStateInfoTest, SendsThatAnswerNothing)
     EXPECT_EQ(gcStateMessages::GetSystemMessage(M::kStateEnter), gcEnumEntryRef());
     On(z, Sys(M::kStateUpdate), "update");
     EXPECT_EQ(info.Update(cTimeValue(10), m_params, m_data), 0.0f);
+}
+
+// A send keeps the machines and the enumeration it resolved beside their handles; a deletion,
+// an edit or a change of state between two sends is still seen by the second.
+TEST_F(gcStateInfoTest, TheSecondOfTwoSendsSeesWhatChangedBetweenThem)
+{
+    struct tFamily {
+        gcStateMachine* base;
+        gcStateMachine* mid;
+        gcStateMachine* top;
+        gcState* x;
+        gcState* w;
+        gcState* z;
+        gcState* t;
+    };
+    // Each case builds a family of its own: Base runs X and W, Mid overrides X, Top overrides
+    // that and adds T; the machine starts in Z unless the case starts it in W.
+    const auto build = [this] {
+        gcStateMachine* const b = Machine("Base");
+        gcStateMachine* const m = Machine("Mid", b);
+        gcStateMachine* const tp = Machine("Top", m);
+        gcState* const bx = State(b, "X");
+        gcState* const bw = State(b, "W");
+        gcState* const my = State(m, "Y", bx);
+        return tFamily {b, m, tp, bx, bw, State(tp, "Z", my), State(tp, "T")};
+    };
+    struct tCase {
+        const char* what;
+        std::function<void(tFamily&)> handlers;
+        std::function<void(tFamily&)> change; // between the two sends
+        bool startInW; // else in Z
+        tLog first;
+        tLog second;
+    };
+    const tCase cases[] = {
+        {"an ancestor machine deleted", [this](tFamily& f) { On(f.x, m_attack, "X"); },
+         [this](tFamily& f) { DestroyLive(f.base); }, false, {"X"}, {}},
+        {"the machine of the current state deleted", [this](tFamily& f) { On(f.w, m_attack, "W"); },
+         [this](tFamily& f) { DestroyLive(f.base); }, true, {"W"}, {}},
+        {"a parent emptied", [this](tFamily& f) { On(f.x, m_attack, "X"); },
+         [](tFamily& f) { f.mid->SetParent({}); }, false, {"X"}, {}},
+        {"a parent emptied and given back", [this](tFamily& f) { On(f.x, m_attack, "X"); },
+         [](tFamily& f) {
+             f.mid->SetParent({});
+             f.mid->SetParent(f.base);
+         },
+         false, {"X"}, {"X"}},
+        {"an overridden state deleted", [this](tFamily& f) { On(f.x, m_attack, "X"); },
+         [](tFamily& f) { f.base->GetStates().Set(f.x->GetHandle().GetIndex(), nullptr); }, false, {"X"}, {}},
+        {"a handler's message edited", [this](tFamily& f) { On(f.z, m_attack, "Z"); },
+         [](tFamily& f) { f.z->GetHandlers().Get(0)->SetMessage({}); }, false, {"Z"}, {}},
+        {"a change of state inside a handler",
+         [this](tFamily& f) {
+             ChangeOn(f.z, m_attack, f.t);
+             On(f.t, m_attack, "T");
+         },
+         [](tFamily&) {}, false, {}, {"T"}},
+        {"a change of state into another machine's state inside a handler",
+         [this](tFamily& f) {
+             ChangeOn(f.z, m_attack, f.w);
+             On(f.w, m_attack, "W");
+         },
+         [](tFamily&) {}, false, {}, {"W"}},
+        // Last: the orders go with it.
+        {"the message's enumeration deleted", [this](tFamily& f) { On(f.z, m_attack, "Z"); },
+         [this](tFamily&) { DestroyLive(m_attack.Get()); }, false, {"Z"}, {}},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tFamily family = build();
+        c.handlers(family);
+        gcStateInfo running;
+        Start(running, family.top, c.startInW ? family.w : family.z);
+        TakeLog();
+        Send(running, m_attack);
+        EXPECT_EQ(TakeLog(), c.first);
+        c.change(family);
+        Send(running, m_attack);
+        EXPECT_EQ(TakeLog(), c.second);
+    }
 }
 
 TEST_F(gcStateInfoTest, DefaultHandlersAcceptTheStatesTheirListsAllow)

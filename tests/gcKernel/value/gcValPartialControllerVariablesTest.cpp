@@ -87,7 +87,7 @@ TEST_F(gcValPartialControllerVariablesTest, TheWeightIsReadAndAssignedWithoutACl
 TEST_F(gcValPartialControllerVariablesTest, TheLookAtAnglesTurnTheLookToFixedAngles)
 {
     gcEntity* const target = m_scope.MakeEntity(m_scope.MakeTemplate("Crate", 0), "Crate01");
-    m_lookAt->SetEntityTarget(cHandleT<gcEntity>(target), cName("Head"));
+    m_lookAt->SetTargetEntityNode(cHandleT<gcEntity>(target), cName("Head"));
     gcValLookAtControllerVariable look(nullptr);
     Aim(look, m_lookAt->GetEntity(), 1);
     look.Set(30.0f);
@@ -107,7 +107,7 @@ TEST_F(gcValPartialControllerVariablesTest, TheLookAtAnglesTurnTheLookToFixedAng
 TEST_F(gcValPartialControllerVariablesTest, ALookAtEntryBeyondTheModelsIsNotAssigned)
 {
     gcEntity* const target = m_scope.MakeEntity(m_scope.MakeTemplate("Crate", 0), "Crate01");
-    m_lookAt->SetEntityTarget(cHandleT<gcEntity>(target), cName("Head"));
+    m_lookAt->SetTargetEntityNode(cHandleT<gcEntity>(target), cName("Head"));
     m_lookAtTemplate->SetLookAt(5);
     gcValLookAtControllerVariable look(nullptr);
     Aim(look, m_lookAt->GetEntity(), 1);

@@ -71,24 +71,24 @@ TEST_F(gcLookAtControllerTest, EachTargetModeLooksAtItsPointAsTheControllerUpdat
     const mBasis turned(mVec3(0.0f, 1.0f, 0.0f), mVec3(-1.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 1.0f));
     m_entity->GetModel().SetLocalToWorld(mOCS(mVec3(1.0f, 1.0f, 0.0f), turned));
 
-    m_lookAt->SetEntityTarget(cHandleT<gcEntity>(target), cName("Nose"));
+    m_lookAt->SetTargetEntityNode(cHandleT<gcEntity>(target), cName("Nose"));
     EXPECT_EQ(m_lookAt->GetMode(), gcLookAtController::kEntityNode);
     EXPECT_EQ(m_lookAt->GetNode(), -1) << "a node the target lacks: its own position";
     m_lookAt->Update(cTimeValue(20));
     EXPECT_TRUE(HeadState(*m_entity).IsLookAtPoint());
     EXPECT_EQ(HeadState(*m_entity).GetTarget(), mVec3(5.0f, 6.0f, 7.0f));
 
-    m_lookAt->SetPointTarget(cHandleT<ePoint>(point));
+    m_lookAt->SetTargetPoint(cHandleT<ePoint>(point));
     EXPECT_EQ(m_lookAt->GetEntityTarget(), cHandleT<gcEntity>());
     m_lookAt->Update(cTimeValue(20));
     EXPECT_EQ(HeadState(*m_entity).GetTarget(), mVec3(-1.0f, 2.0f, 3.0f));
 
-    m_lookAt->SetNodeTarget(cName("Nose"));
+    m_lookAt->SetAlignToNode(cName("Nose"));
     EXPECT_EQ(m_lookAt->GetPointTarget(), cHandleT<ePoint>());
     m_lookAt->Update(cTimeValue(20));
     EXPECT_EQ(HeadState(*m_entity).GetTarget(), mVec3(-999999.0f, 1.0f, 0.0f)) << "along its own forward axis";
 
-    m_lookAt->SetNodeTarget(cName("Head"));
+    m_lookAt->SetAlignToNode(cName("Head"));
     EXPECT_EQ(m_lookAt->GetNode(), kHeadNode);
 }
 
@@ -104,9 +104,9 @@ TEST_F(gcLookAtControllerTest, ALostTargetReturnsTheLookStraightAhead)
         std::function<void()> lose;
     };
     const tCase cases[] = {
-        {"entity", [&] { m_lookAt->SetEntityTarget(cHandleT<gcEntity>(target), cName("Head")); },
+        {"entity", [&] { m_lookAt->SetTargetEntityNode(cHandleT<gcEntity>(target), cName("Head")); },
          [&] { delete target; }},
-        {"point", [&] { m_lookAt->SetPointTarget(cHandleT<ePoint>(point)); }, [&] { delete point; }},
+        {"point", [&] { m_lookAt->SetTargetPoint(cHandleT<ePoint>(point)); }, [&] { delete point; }},
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +126,7 @@ TEST_F(gcLookAtControllerTest, ALostTargetReturnsTheLookStraightAhead)
 TEST_F(gcLookAtControllerTest, SettingAnAngleDropsTheTarget)
 {
     gcEntity* const target = m_scope.MakeEntity(m_scope.MakeTemplate("Crate", 0), "Crate01");
-    m_lookAt->SetEntityTarget(cHandleT<gcEntity>(target), cName("Head"));
+    m_lookAt->SetTargetEntityNode(cHandleT<gcEntity>(target), cName("Head"));
     m_lookAt->Update(cTimeValue(20));
     m_lookAt->SetHeading(15.0f);
     EXPECT_EQ(m_lookAt->GetMode(), gcLookAtController::kFixedAngles);
@@ -161,7 +161,7 @@ TEST_F(gcLookAtControllerTest, AnInvalidEntryNeverReachesTheModel)
         lookAt->Activate(true);
         lookAt->SetHeadingPitch(40.0f, 20.0f, true);
         EXPECT_EQ(lookAt->GetHeading(), 0.0f);
-        lookAt->SetPointTarget(cHandleT<ePoint>(point));
+        lookAt->SetTargetPoint(cHandleT<ePoint>(point));
         lookAt->Update(cTimeValue(20));
         EXPECT_EQ(lookAt->GetMode(), gcLookAtController::kPoint) << "the mode is kept";
         for (int i = 0; i < entity.GetModel().GetNumLookAtControllers(); ++i) {
@@ -206,17 +206,17 @@ TEST_F(gcLookAtControllerTest, EachModeCrossesTheStreamAndFixedAnglesSnapFromASa
         cHandleT<ePoint> point;
     };
     const tCase cases[] = {
-        {"entity", [&] { m_lookAt->SetEntityTarget(cHandleT<gcEntity>(target), cName("Head")); },
+        {"entity", [&] { m_lookAt->SetTargetEntityNode(cHandleT<gcEntity>(target), cName("Head")); },
          gcLookAtController::kEntityNode, kHeadNode, cHandleT<gcEntity>(target), {}},
-        {"point", [&] { m_lookAt->SetPointTarget(cHandleT<ePoint>(point)); }, gcLookAtController::kPoint, -1, {},
+        {"point", [&] { m_lookAt->SetTargetPoint(cHandleT<ePoint>(point)); }, gcLookAtController::kPoint, -1, {},
          cHandleT<ePoint>(point)},
-        {"own node", [&] { m_lookAt->SetNodeTarget(cName("Head")); }, gcLookAtController::kOwnNode, kHeadNode, {}, {}},
+        {"own node", [&] { m_lookAt->SetAlignToNode(cName("Head")); }, gcLookAtController::kOwnNode, kHeadNode, {}, {}},
         {"angles", [&] { m_lookAt->SetHeadingPitch(-45.25f, 12.5f, true); }, gcLookAtController::kFixedAngles, -1, {},
          {}},
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.name);
-        copy->SetPointTarget(cHandleT<ePoint>()); // something else than what comes
+        copy->SetTargetPoint(cHandleT<ePoint>()); // something else than what comes
         c.aim();
         Replicate(*m_lookAt, *copy);
         EXPECT_EQ(copy->GetMode(), c.mode);

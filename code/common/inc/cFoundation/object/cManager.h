@@ -9,6 +9,7 @@
 #include "cFoundation/object/cObjectKey.h"
 
 #include <atomic>
+#include <cstdint>
 
 class cLock;
 class cObject;
@@ -29,6 +30,9 @@ public:
     static void Remove(cObject* object);
     // The first live object, in bin order, whose key is key; null for key 0 or none.
     static cObject* Find(const cObjectKey& key);
+    // How many objects have left the table so far: while it stands still, a handle that
+    // resolved to an object still does, so a resolution may be kept beside the handle.
+    static uint64_t GetRemoveCount() { return s_nRemoves.load(std::memory_order_acquire); }
 
     // The objects in slot order: the lowest occupied slot, and the next occupied slot after
     // object's; null at the end.
@@ -61,5 +65,6 @@ private:
     // reader that sees an object also sees the handle Add gave it.
     static std::atomic<cObject*> s_pInstances[kMaxObjects];
     static int s_nNextAvailable; // 0 to kMaxObjects
+    static std::atomic<uint64_t> s_nRemoves; // advanced under the lock, after a slot empties
     static cObject* s_bins[kNumBins]; // ring heads, null when empty
 };

@@ -222,6 +222,10 @@ private:
     // through the one crossed.
     const eNavPortal* FindFirstLink(uint8_t tri, eNavEdge through = None) const;
     bool IsBelowEveryVert(int tri, const mVec3& local) const;
+    // The walk of every containment test, from start (inside tri) to the local point:
+    // None when the point lies over the triangle in XY, its border within 1e-5 included
+    // (crossedNeighbor kNone); otherwise the edge crossed, start on the crossing.
+    eNavEdge WalkToPoint(int tri, mVec3* start, const mVec3& local, uint8_t* crossedNeighbor) const;
     bool IsInsideExtents(const mVec3& local) const;
     // The local point lies within the triangle's horizontal bounds, or just outside them.
     bool IsNearTriBounds(int tri, const mVec3& local) const;

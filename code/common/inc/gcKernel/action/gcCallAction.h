@@ -30,6 +30,12 @@ public:
     // Answers the callee's result.
     static float Call(const cBaseArrayT<gcExpression>& arguments, const gcDesiredEventParams* override, bool fresh,
                       cCallee callee, void* context);
+    // As Call without an override, the arguments' values already taken: values[i] where bit
+    // i of present is set.
+    static float Call(const float* values, unsigned int present, bool fresh, cCallee callee, void* context);
+    // Whether every argument is a value down to its last operand, so that evaluating them
+    // leaves the calling frame as it was (no action among them).
+    static bool AreValues(const cBaseArrayT<gcExpression>& arguments);
 };
 
 template <class T>
@@ -92,6 +98,24 @@ protected:
                 return (*static_cast<Callee*>(context))(params, data);
             },
             &callee);
+    }
+
+    // As Call, the arguments' values already taken (gcCallArguments::Call) and no override.
+    template <class Callee>
+    static float CallWith(const float* values, unsigned int present, bool fresh, Callee&& callee)
+    {
+        return gcCallArguments::Call(values, present, fresh,
+            [](gcEventParams& params, gcEventStackData& data, void* context) {
+                return (*static_cast<Callee*>(context))(params, data);
+            },
+            &callee);
+    }
+    // The four parameter expressions as the compiler takes them.
+    void GetArguments(const gcExpression* (&arguments)[kNumParams]) const
+    {
+        for (int i = 0; i < kNumParams; ++i) {
+            arguments[i] = m_Params.Get(i);
+        }
     }
 
     cBaseArrayT<gcExpression> m_Params {this};

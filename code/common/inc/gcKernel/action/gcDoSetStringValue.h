@@ -18,6 +18,8 @@ public:
 
     // 0 without a destination; 1 once the destination was set.
     float Evaluate() const override;
+    // Without a destination the constant 0; else the assignment as a step of its own.
+    bool Compile(gcCompiler& compiler) const override;
     // "Destination = Source", each by its name or "<none>"; no operands.
     void GetText(gcText& out) const override;
 

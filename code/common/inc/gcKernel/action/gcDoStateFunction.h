@@ -19,6 +19,9 @@ public:
     gcDoStateFunction& operator=(const gcDoStateFunction& source);
 
     float Evaluate() const override;
+    // The call without an override of a function that resolves, checked at each call by the
+    // machine's handle and the function's sub-handle.
+    bool Compile(gcCompiler& compiler) const override;
     // "%s( " with the function's machine and name (gcStateMachine::AppendText), then the
     // override.
     void GetText(gcText& out) const override;

@@ -7,6 +7,9 @@
 
 #include "gcKernel/action/gcCallAction.h"
 
+class gcState;
+class gcStateInfo;
+
 class gcDoStateParentHandler : public gcCallAction<gcDoStateParentHandler> {
 public:
     static constexpr cTypeInfo kTypeInfo {
@@ -16,10 +19,18 @@ public:
     explicit gcDoStateParentHandler(cBase* owner) : gcCallAction(owner) {}
 
     float Evaluate() const override;
+    // The call without an override whose parameters are values: the dispatch is looked up at
+    // each call, the parameters evaluated only once it has a parent state.
+    bool Compile(gcCompiler& compiler) const override;
     // "ParentHandler( ", then the override.
     void GetText(gcText& out) const override;
 
     static const cFields& Fields();
+
+private:
+    // The parent of the state whose handlers the dispatch tries, and in out the state info
+    // dispatching; null outside a dispatch or without a parent state.
+    static gcState* FindParent(gcStateInfo*& out);
 };
 
 extern template class cReflected<gcDoStateParentHandler, gcAction>;

@@ -23,6 +23,7 @@
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcMessageHandler.h"
+#include "gcKernel/script/gcResolvedHandle.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateMessages.h"
 
@@ -50,6 +51,7 @@ class cEnum;
 class cInStream;
 class cMemPool;
 class cOutStream;
+class eFireParticleSysWaterHose;
 class eGeom;
 class eAnimation;
 class eLumoSound;
@@ -118,6 +120,7 @@ public:
         kFullyReplicated = 1u << 17,
         kSpawnedInCinematic = 1u << 18,
         kNeedsFinalUpdate = 1u << 19,
+        kUpdateRunning = 1u << 20, // inside its Update, Move or UpdateFinal
     };
 
     // Which state machines of the primary controller receive a message, in order
@@ -261,6 +264,8 @@ public:
     // The four passes over the active list around the physics step; nothing for a zero step.
     static void UpdateAll(cTimeValue step);
     static bool IsUpdating() { return s_bUpdating; }
+    // Whether this entity's Update, Move or UpdateFinal is running (a handler it runs asks).
+    bool IsUpdateRunning() const { return (m_nFlags & kUpdateRunning) != 0; }
     void Update(cTimeValue step);
     void Move(cTimeValue step);
     void UpdateFinal(cTimeValue step);
@@ -414,9 +419,17 @@ public:
     void StopSound(int slot);
     // The caller keeps slot within 0 to kNumSoundSlots - 1.
     const eLumoSoundHandle& GetSound(int slot) const { return m_pSounds[slot]; }
-    // Only for an entity whose first particle geometry is a hose stream.
+    // The hose stream's link to the next projectile: the entity keeps target by handle and
+    // a position of its own, the frame of target's node named node (target's model frame
+    // when the name is empty or names none), refreshed in each final update; the stream
+    // ends there, and at itself once target is gone. Only an entity whose first particle
+    // geometry is a hose stream is linked; any other is left as it is.
     void SetNextProjectile(const cName& node, gcEntity* target);
+    // The link dropped; the stream ends at itself.
     void ClearNextProjectile();
+    const cHandleT<gcEntity>& GetNextProjectile() const { return m_hNextProjectile; }
+    // The first particle geometry when it is a hose stream; else null.
+    eFireParticleSysWaterHose* GetHoseStream() const;
     const cArray<eGeom*>& GetParticles() const { return m_particles; }
 
     // ---- Properties, stored block, visiting, pool resets (gcEntityProperties.cpp) ----
@@ -474,6 +487,8 @@ public:
     gcEntity* GetNextEntity() const { return m_pNextEntity; }
 
 private:
+    // Marks the entity's update as running while it lives (gcEntityUpdate.cpp).
+    class gcUpdateRunScope;
     friend class gcEntityTemplate;
 
     // gcEntity.cpp
@@ -534,6 +549,11 @@ private:
     void UpdateSubGeoms(const gcEntityTemplate& entityTemplate, cTimeValue scaledStep, float opacity);
     void UpdateSounds();
     void UpdateParticles(float opacity);
+    // The hose stream's end moved to the next projectile's node, or back to the stream
+    // itself (and the link dropped) once the projectile is gone.
+    void UpdateNextProjectile();
+    // The frame position of the next projectile's node; false when it is gone.
+    bool FindNextProjectilePos(mVec3* out) const;
     void UpdateRumble(const gcEntityTemplate& entityTemplate) const;
     void StartFade(cTimeValue length, uint32_t direction, cTimeValue fresh);
     // Runs event with the entity as initiator and empty stack data.
@@ -606,6 +626,7 @@ private:
     static void RestoreDynamic(cInStream& in, gcReplicationVisitor& visitor);
 
     cHandleT<gcEntityTemplate> m_hTemplate;
+    gcResolvedHandle<gcEntityTemplate> m_SendTemplate; // what m_hTemplate named when a send last resolved it
     gcStateRef m_initialState[2]; // [0] low level, [1] high level
     cHandle m_hSkinOverride; // eSkin
     uint32_t m_nFlags = 0; // gcFlags
@@ -644,8 +665,9 @@ private:
     gcEntity* m_pNextSibling = nullptr;
     gcEntity* m_pNextEntity = nullptr;
     gcEntity* m_pPrevEntity = nullptr;
-    gcEntity* m_pNextProjectileTarget = nullptr;
-    cName m_nextProjectileNode;
+    cHandleT<gcEntity> m_hNextProjectile; // the hose stream's next projectile
+    cName m_nextProjectileNode; // of its model; empty: its own frame
+    mVec3 m_vNextProjectilePos {0.0f, 0.0f, 0.0f}; // where the hose stream ends while linked
     gcReplicationGroup m_replicationGroups[kNumReplicationGroups];
 
     static gcEntity* s_pActiveEntities[kMaxActiveEntities];

@@ -1,12 +1,14 @@
 #pragma once
 
 // gcCompiledList: the compiled form of an event's expression list, which the event runs in
-// place of walking its tree: the records gcCompiler made and the handles of the functions
-// they call. It is current while no expression tree has been edited, deleted or read since
-// it was made (gcExpression::GetEditCount) and every function it calls still resolves; an
-// event rebuilds a form that is not current before its next run. A form that goes stale
-// while it runs finishes that run and is deleted after it. Made in the event's pool and
-// owned by the event; main thread only.
+// place of walking its tree: the records gcCompiler made and the handles of the objects they
+// name (the functions and machines they call, the data numbers they read and set). It is
+// current while no expression tree has been edited, deleted or read since it was made
+// (gcExpression::GetEditCount) and every function and state function it calls still
+// resolves (a call that finds it gone makes the form stale); an event rebuilds a form that
+// is not current before its next run. A form that goes stale while it runs finishes that
+// run and is deleted after it. Made in the event's pool and owned by the event; main thread
+// only.
 
 #include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcEvent.h"

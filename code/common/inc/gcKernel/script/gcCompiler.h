@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <vector>
 
+class cObject;
+class gcEvent;
 class gcExpression;
 class gcExpressionList;
-class gcFunction;
 
 // An operation of a value class given its operation number and operands, as its Evaluate
 // computes it.
@@ -29,6 +30,16 @@ using gcHandleNumberFn = float (*)(const cHandle& handle);
 // An expression's own step over two values on the stack, for what the records cannot say;
 // answers the value that replaces them.
 using gcNodeFn = float (*)(const gcExpression* node, float a, float b);
+// Sets the number of a handle's object, as the assigning value's Set does.
+using gcHandleSetFn = void (*)(const cHandle& handle, float value);
+// An expression's own step that takes nothing from the stack; answers the value it pushes.
+using gcActFn = float (*)(const gcExpression* node);
+// The event a call runs, found in holder (the object its handle names) by sub; null when
+// holder no longer has it.
+using gcCalleeFn = gcEvent* (*)(cObject* holder, uint32_t sub);
+// An expression's own call once its present arguments (bit i of present: arguments[i]) are
+// evaluated; answers the call's value.
+using gcNodeCallFn = float (*)(const gcExpression* node, const float* arguments, unsigned int present);
 
 // One record of a compiled form: 16 bytes.
 struct gcCode {
@@ -66,22 +77,28 @@ struct gcCode {
         kLoopEnd, // clear the break flag, give the iterator back, push the answer
         kReturn, // the top becomes the frame's result, the return flag is set
         kBreak, // the break flag is set; push 1.0
-        kCallCheck, // jump unless the function's handle (next record's index into the form's handles) still resolves to it
+        kCallCheck, // jump unless the handle of the next record (an index into the form's handles) still resolves to the holder (and, kFlag_Callee, its callee finds the event of the record after by its sub)
         kCall, // pop the arguments of mask index; push the function's result for a fresh frame
         kData, // the operand record of the one before
         kClearBreak, // the break flag is cleared
         kHandleNumber, // push handleNumber(the form's handles[jump])
         kRangeLower, // pop lower; unless the value below lies above it (index 1: strictly), it becomes 0.0 and jump
+        kStoreHandle, // as kStoreTemp through handleSet on the form's handles[jump], combine in the record before
+        kAct, // push act(node of the next record); the next record is data
+        kClamp, // pop bound; index 0: when it lies above the value below, that becomes it and jump; 1: when it lies below, that becomes it
+        kNodeTest, // unless nodeFn(node of the next record, 0, 0) is not 0.0, push 0.0 and jump; the next record is data
+        kNodeCall, // pop the arguments of mask index; push nodeCall(node of the next record, them); the next record is data
     };
     static constexpr uint8_t kFlag_Discard = 1; // a store pushes nothing
     static constexpr uint8_t kFlag_JumpIfZero = 2; // an operation pops its answer and jumps when it is 0.0
     static constexpr uint8_t kFlag_StoreTemp = 4; // an operation stores its answer in temps[sub], pushing nothing
+    static constexpr uint8_t kFlag_Callee = 8; // a call check asks the callee of its data for the event too
 
     gcOp op = kEnd;
     uint8_t index = 0;
     uint8_t sub = 0; // the temporary an arithmetic record stores in (kFlag_StoreTemp)
     uint8_t flags = 0;
-    int32_t jump = 0; // record index; a handle's index for kData of kCallCheck
+    int32_t jump = 0; // record index; a handle's index for kStoreHandle and the first kData of kCallCheck
     union {
         float number;
         const gcExpression* node;
@@ -90,7 +107,12 @@ struct gcCode {
         gcCombineFn combine;
         gcNodeFn nodeFn;
         gcHandleNumberFn handleNumber;
-        gcFunction* function;
+        gcHandleSetFn handleSet;
+        gcActFn act;
+        gcCalleeFn callee;
+        gcNodeCallFn nodeCall;
+        gcEvent* event;
+        cObject* holder;
         int32_t count; // a loop's passes
     };
     gcCode() : node(nullptr) {}
@@ -146,6 +168,12 @@ public:
     // Stores into temps (or params) index: the source on the stack, below it the current
     // value when combine is set.
     void Store(bool param, int index, gcCombineFn combine);
+    // As Store, into the number of handle's object through set at each run, the handle kept
+    // by the form.
+    void StoreHandle(gcHandleSetFn set, const cHandle& handle, gcCombineFn combine);
+    // Pushes act(node) at each run: a step of node's own; nothing when its value is
+    // discarded.
+    void Act(gcActFn act, const gcExpression* node);
     void Pop();
     void Return();
     void Break();
@@ -158,6 +186,9 @@ public:
     // when value lies above lower.
     void Range(const gcExpression* value, const gcExpression* lower, const gcExpression* upper, bool lowerStrict,
                bool upperStrict);
+    // Over the number pushed last, taken before either bound: lower when it lies above it,
+    // else the smaller of upper and it (upper evaluated only then) in place of it.
+    void Clamp(const gcExpression* lower, const gcExpression* upper);
     // A switch as gcDoSwitch runs it: value's number given to setCondition, then the cases
     // in order as statements, each ending the switch when it answers true (as a return or
     // break before it does), else the default list; pushes 1.0 when a case ended it, else
@@ -175,10 +206,14 @@ public:
     // The loop as gcDoWhile runs it, at most passes passes; pushes its answer. False, with
     // nothing emitted, when loops nest too deep. Pushes nothing when the value is discarded.
     bool While(const gcExpression* condition, const gcExpressionList& body, int passes);
-    // A call of function's event in a fresh frame with the present arguments (four slots)
-    // in its parameters, checked by handle at each call; node's Evaluate runs once it no
-    // longer resolves.
-    void Call(const gcExpression* node, gcFunction* function, const gcExpression* const* arguments);
+    // A call of event in a fresh frame with the present arguments (four slots) in its
+    // parameters. At each call the holder's handle must still name holder, and callee (when
+    // given) find event in it by sub; once they do not, node's Evaluate runs.
+    void Call(const gcExpression* node, gcEvent* event, cObject* holder, gcCalleeFn callee, uint32_t sub,
+              const gcExpression* const* arguments);
+    // A call of node's own: 0.0 unless ready(node) answers true, else call(node, the present
+    // arguments (four slots)), the arguments evaluated only then.
+    void CallWith(const gcExpression* node, gcNodeFn ready, gcNodeCallFn call, const gcExpression* const* arguments);
 
     const std::vector<gcCode>& GetCode() const { return m_code; }
     const std::vector<cHandle>& GetHandles() const { return m_handles; }
@@ -194,6 +229,10 @@ private:
     int JumpUnless(const gcExpression* condition);
     // Emits expression for its effect: its value is dropped.
     void Discard(const gcExpression* expression);
+    // Emits the present arguments (four slots); answers their mask.
+    uint8_t Arguments(const gcExpression* const* arguments);
+    // Whether the last record can push nothing by its discard flag.
+    bool EndsInDiscardable() const;
 
     std::vector<gcCode> m_code;
     std::vector<cHandle> m_handles;

@@ -120,6 +120,20 @@ H* gcTakeHandler(cBaseArrayT<H>& handlers, const gcEnumEntryRef& message, Accept
     return nullptr;
 }
 
+// Some handler of handlers (empty slots passed over) is for message: a dispatch does not
+// offer a message to a list where every handler would pass it on.
+template <class H>
+bool gcHasHandlerOf(const cBaseArrayT<H>& handlers, const gcEnumEntryRef& message)
+{
+    for (int i = 0; i < handlers.GetSize(); ++i) {
+        const H* const handler = handlers.Get(i);
+        if (handler != nullptr && handler->GetMessage() == message) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The action rule both handler kinds keep (gcStateHandlerBase, gcMessageHandler): an action
 // that runs an event gets one, made empty in owner's pool when it has none, any other drops
 // it; the function is emptied unless the action calls it.

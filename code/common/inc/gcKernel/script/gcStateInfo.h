@@ -12,6 +12,7 @@
 
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcResolvedHandle.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateMessages.h"
 
@@ -92,10 +93,15 @@ public:
 private:
     struct gcChangeRecord; // the arguments of the change asked for, in the outermost send
 
+    // Send(start, ...) for message, whose system message number (-1: none) is known.
+    float Dispatch(gcState* start, const gcEnumEntryRef& message, int system, gcEventParams& params,
+                   const gcEventStackData& data);
     // The changes asked for during the outermost send, in turn.
     void CarryOutChanges(gcChangeRecord& record);
     // Sends message, one of StateExit and StateEnter, with copies of the record's arguments.
     void SendChange(gcStateMessages::gcSystemMessage message, gcChangeRecord& record);
+    // The current state; null when its pair does not resolve.
+    gcState* ResolveCurState();
     // The state that runs in place of state; the empty pair for none.
     gcStateRef MapState(const gcStateRef& state) const;
 
@@ -107,4 +113,7 @@ private:
     cTimeValue m_NextTimer {kNoTimer};
     cTimeValue m_PendingTimer {kNoTimer};
     gcChangeRecord* m_pRecord = nullptr; // in the stack of the outermost send; null outside sends
+    // What the handles resolved on every send named when last resolved.
+    gcResolvedHandle<gcStateMachine> m_CurMachine; // the current state's machine
+    gcResolvedHandle<gcEnumeration> m_Messages; // the enumeration of the message last sent
 };

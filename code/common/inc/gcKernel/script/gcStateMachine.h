@@ -12,6 +12,7 @@
 // file, held by its group gcStateMachineGroup; owns its states, functions, default handlers
 // and table; main thread only.
 
+#include "gcKernel/script/gcResolvedHandle.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateDefaultHandler.h"
 #include "gcKernel/script/gcStateFunction.h"
@@ -68,6 +69,9 @@ public:
 
     // The family.
     gcStateMachine* GetParent() const { return FromHandle(m_Parent); }
+    // The same for the sends' walk up the family, through the resolution kept for them: main
+    // thread only, where GetParent may run on the thread that loads a family's new members.
+    gcStateMachine* GetSendParent() { return m_SendParent.Get(m_Parent); }
     cHandleT<gcStateMachine> GetParentHandle() const { return m_Parent; }
     // The parent, or none when parent is this machine or derives from it.
     void SetParent(cHandleT<gcStateMachine> parent);
@@ -91,8 +95,11 @@ public:
     // The object id names in this machine, offset slots further on (callers pass 0); null
     // for the empty id, a slot outside the array, an empty slot or an object given another
     // id.
-    gcState* GetSubObject(cSubHandleT<gcState> id, int offset);
-    gcStateFunction* GetSubObject(cSubHandleT<gcStateFunction> id, int offset);
+    gcState* GetSubObject(cSubHandleT<gcState> id, int offset) { return Find(m_States, id, offset); }
+    gcStateFunction* GetSubObject(cSubHandleT<gcStateFunction> id, int offset)
+    {
+        return Find(m_Functions, id, offset);
+    }
     bool IsValid(cSubHandleT<gcState> id, int offset) { return GetSubObject(id, offset) != nullptr; }
     bool IsValid(cSubHandleT<gcStateFunction> id, int offset) { return GetSubObject(id, offset) != nullptr; }
     // The object a pair names; null when its machine or its id does not resolve.
@@ -169,8 +176,21 @@ private:
     // Every object of array without an id gets one for its slot.
     template <class T>
     static void GiveIds(cBaseArrayT<T>& array);
+    // Inline: sends resolve their states through it at every level of the family.
     template <class T>
-    static T* Find(cBaseArrayT<T>& array, cSubHandleT<T> id, int offset);
+    static T* Find(cBaseArrayT<T>& array, cSubHandleT<T> id, int offset)
+    {
+        const int index = id.GetIndex();
+        if (id.IsEmpty() || index >= array.GetSize()) {
+            return nullptr;
+        }
+        const T* const object = array.Get(index);
+        if (object == nullptr || object->GetHandle() != id) {
+            return nullptr;
+        }
+        const int at = index + offset;
+        return at >= 0 && at < array.GetSize() ? array.Get(at) : nullptr;
+    }
     template <class T>
     static void AppendPairText(const cHandle& machine, const T* object, int slot, int slots, bool empty, gcText& out,
                                const char* none);
@@ -184,6 +204,7 @@ private:
     void SettleFamily();
 
     cHandleT<gcStateMachine> m_Parent;
+    gcResolvedHandle<gcStateMachine> m_SendParent; // what m_Parent named when a send last resolved it
     gcStateRef m_InitialState; // may name an inherited state
     cBaseArrayT<gcState> m_States {this}; // slots may be empty
     cBaseArrayT<gcStateFunction> m_Functions {this}; // slots may be empty

@@ -18,6 +18,7 @@ public:
     explicit gcValCaseRange(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
+    bool Compile(gcCompiler& compiler) const override;
     int GetMaxChildren() const override { return kNumBounds; }
     gcExpression* GetChild(int index) const override { return gcOperandAt(m_Bounds, index); }
     void SetChild(int index, gcExpression* child) override { gcReplaceOperand(m_Bounds, index, child); }

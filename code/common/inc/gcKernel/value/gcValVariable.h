@@ -17,6 +17,17 @@ public:
 
     // Nothing when the handle does not resolve.
     void Set(float value) override;
+    // The store of the number through the handle at each run, as Set stores it.
+    bool CompileSet(gcCompiler& compiler, gcCombineFn combine) const override
+    {
+        compiler.StoreHandle([](const cHandle& handle, float value) { Assign(cHandleT<gcVariable>(handle), value); }, m_Data,
+                             combine);
+        return true;
+    }
+    bool HasCompiledSet() const override { return true; }
+
+private:
+    static void Assign(const cHandleT<gcVariable>& handle, float value);
 };
 
 extern template class cReflected<gcValVariable, gcLValue>;

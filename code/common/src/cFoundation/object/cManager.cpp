@@ -9,6 +9,7 @@
 
 std::atomic<cObject*> cManager::s_pInstances[kMaxObjects];
 int cManager::s_nNextAvailable = 0;
+std::atomic<uint64_t> cManager::s_nRemoves {0};
 cObject* cManager::s_bins[kNumBins];
 
 bool cManager::Add(cObject* object)
@@ -37,6 +38,7 @@ void cManager::Remove(cObject* object)
     Validate(object);
     const cObject* const neighbour = object->m_pBinNext != object ? object->m_pBinNext : nullptr;
     s_pInstances[slot].store(nullptr, std::memory_order_release);
+    s_nRemoves.fetch_add(1, std::memory_order_release);
     UnlinkFromBin(object);
     if (neighbour != nullptr) {
         Validate(neighbour);

@@ -203,11 +203,21 @@ bool eNavMesh::ContainsPointAtTri(const mVec3& point, uint8_t tri) const
     if (IsBelowEveryVert(tri, local)) {
         return false;
     }
-    if (ClampToEdge(tri, &walk, &local, nullptr, nullptr, eNavTri::kNone) == None) {
-        return true;
+    return WalkToPoint(tri, &walk, local, nullptr) == None;
+}
+
+eNavMesh::eNavEdge eNavMesh::WalkToPoint(int tri, mVec3* start, const mVec3& local, uint8_t* crossedNeighbor) const
+{
+    const eNavEdge edge = ClampToEdge(tri, start, &local, crossedNeighbor, nullptr, eNavTri::kNone);
+    const bool onBorder = edge != None && std::fabs(start->x - local.x) <= kGeometryTolerance &&
+                          std::fabs(start->y - local.y) <= kGeometryTolerance; // the crossing is the point
+    if (!onBorder) {
+        return edge;
     }
-    // On the border: the crossing is the point itself.
-    return std::fabs(walk.x - local.x) <= kGeometryTolerance && std::fabs(walk.y - local.y) <= kGeometryTolerance;
+    if (crossedNeighbor != nullptr) {
+        *crossedNeighbor = eNavTri::kNone;
+    }
+    return None;
 }
 
 bool eNavMesh::IsNearTriBounds(int tri, const mVec3& local) const
@@ -241,7 +251,7 @@ bool eNavMesh::FindTriBelow(const mVec3& local, float& height, uint8_t& tri) con
         }
         mVec3 walk(0.0f);
         GetTriCenter(uint8_t(i), &walk);
-        if (ClampToEdge(i, &walk, &local, nullptr, nullptr, eNavTri::kNone) != None) {
+        if (WalkToPoint(i, &walk, local, nullptr) != None) {
             continue;
         }
         mVec3 surface = local;

@@ -88,7 +88,7 @@ bool eNavMesh::ClampPoint(eNavMeshPos* position, bool closest, bool* inside) con
         mVec3 walk;
         walk.AddScaled(v[0], kClampWeight, v[1], kClampWeight, v[2], kClampWeight);
         uint8_t next = eNavTri::kNone;
-        const eNavEdge edge = ClampToEdge(i, &walk, &local, &next, nullptr, eNavTri::kNone);
+        const eNavEdge edge = WalkToPoint(i, &walk, local, &next);
         mVec3 candidate;
         float distanceSquared = 0.0f;
         if (edge != None) {

@@ -61,7 +61,7 @@ bool gcDoFunction::Compile(gcCompiler& compiler) const
     for (int i = 0; i < kNumParams; ++i) {
         arguments[i] = GetChild(i);
     }
-    compiler.Call(this, function, arguments);
+    compiler.Call(this, &function->GetOnCalled(), function, nullptr, 0, arguments);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoSetStringValue.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
@@ -29,6 +30,18 @@ float gcDoSetStringValue::Evaluate() const
         destination->Set(m_Source.Get());
     }
     return 1.0f;
+}
+
+bool gcDoSetStringValue::Compile(gcCompiler& compiler) const
+{
+    if (m_Destination.Get() == nullptr) {
+        compiler.Number(0.0f);
+        return true;
+    }
+    compiler.Act([](const gcExpression* node) {
+        return static_cast<const gcDoSetStringValue*>(node)->gcDoSetStringValue::Evaluate(); // no virtual call
+    }, this);
+    return true;
 }
 
 void gcDoSetStringValue::GetText(gcText& out) const

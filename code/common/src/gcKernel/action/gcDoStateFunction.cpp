@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoStateFunction.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -39,6 +40,24 @@ float gcDoStateFunction::Evaluate() const
     return Call(true, [function](gcEventParams& params, gcEventStackData& data) {
         return function->GetOnCalled().Apply(params, data);
     });
+}
+
+bool gcDoStateFunction::Compile(gcCompiler& compiler) const
+{
+    gcStateFunction* const function = gcStateMachine::Resolve(m_StateFunction);
+    if (function == nullptr || m_OverrideParams.Get() != nullptr) {
+        return false;
+    }
+    const gcExpression* arguments[kNumParams];
+    GetArguments(arguments);
+    compiler.Call(this, &function->GetOnCalled(), m_StateFunction.Get(),
+        [](cObject* machine, uint32_t id) -> gcEvent* {
+            gcStateFunction* const found =
+                static_cast<gcStateMachine*>(machine)->GetSubObject(cSubHandleT<gcStateFunction>(id), 0);
+            return found != nullptr ? &found->GetOnCalled() : nullptr;
+        },
+        m_StateFunction.sub.GetValue(), arguments);
+    return true;
 }
 
 void gcDoStateFunction::GetText(gcText& out) const

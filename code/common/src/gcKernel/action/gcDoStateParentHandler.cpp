@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoStateParentHandler.h"
 
+#include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcStateInfo.h"
 
 #include "cFoundation/object/cFieldTable.h"
@@ -16,14 +17,17 @@ const cFields& gcDoStateParentHandler::Fields()
     return s_fields;
 }
 
+gcState* gcDoStateParentHandler::FindParent(gcStateInfo*& out)
+{
+    out = gcStateInfo::GetCurStateInfo();
+    const gcState* const state = gcStateInfo::GetProcessingState();
+    return out != nullptr && state != nullptr ? state->ResolveParent() : nullptr;
+}
+
 float gcDoStateParentHandler::Evaluate() const
 {
-    gcStateInfo* const info = gcStateInfo::GetCurStateInfo();
-    const gcState* const state = gcStateInfo::GetProcessingState();
-    if (info == nullptr || state == nullptr) {
-        return 0.0f;
-    }
-    gcState* const parent = state->ResolveParent();
+    gcStateInfo* info = nullptr;
+    gcState* const parent = FindParent(info);
     if (parent == nullptr) {
         return 0.0f;
     }
@@ -31,6 +35,35 @@ float gcDoStateParentHandler::Evaluate() const
     return Call(false, [info, parent, &message](gcEventParams& params, gcEventStackData& data) {
         return info->Send(parent, message, params, data);
     });
+}
+
+bool gcDoStateParentHandler::Compile(gcCompiler& compiler) const
+{
+    if (m_OverrideParams.Get() != nullptr || !gcCallArguments::AreValues(m_Params)) {
+        return false;
+    }
+    const gcExpression* arguments[kNumParams];
+    GetArguments(arguments);
+    compiler.CallWith(
+        this,
+        [](const gcExpression* /*node*/, float, float) {
+            gcStateInfo* info = nullptr;
+            return gcValue::Truth(FindParent(info) != nullptr);
+        },
+        [](const gcExpression* /*node*/, const float* values, unsigned int present) {
+            // Values leave the dispatch as they found it: the same parent as before them.
+            gcStateInfo* info = nullptr;
+            gcState* const parent = FindParent(info);
+            if (parent == nullptr) {
+                return 0.0f;
+            }
+            const gcEnumEntryRef message = gcStateInfo::GetCurMessage();
+            return CallWith(values, present, false, [info, parent, &message](gcEventParams& params, gcEventStackData& data) {
+                return info->Send(parent, message, params, data);
+            });
+        },
+        arguments);
+    return true;
 }
 
 void gcDoStateParentHandler::GetText(gcText& out) const

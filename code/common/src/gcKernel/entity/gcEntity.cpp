@@ -189,6 +189,7 @@ void gcEntity::Reset(cMemPool* pool, bool full)
     m_nFlags |= NetworkFlagsOf(entityTemplate->GetNetworkReplication());
     ResetFireCont(entityTemplate);
     ResetParticles(pool, *entityTemplate);
+    ClearNextProjectile(); // a reset entity, a recycled projectile say, starts unlinked
     RebuildRelationshipList();
 }
 
@@ -214,12 +215,16 @@ gcEntityTemplate* gcEntity::GetTemplate() const { return m_hTemplate.Get(); }
 
 gcEntity* gcEntity::Cast(cBase* object)
 {
-    return object != nullptr && object->IsA(Type()) ? static_cast<gcEntity*>(object) : nullptr;
+    return const_cast<gcEntity*>(Cast(static_cast<const cBase*>(object)));
 }
 
+// An object of exactly this class, as nearly every entity is, is answered without walking
+// its type's chain of bases: scripts cast the entities they find on every send.
 const gcEntity* gcEntity::Cast(const cBase* object)
 {
-    return object != nullptr && object->IsA(Type()) ? static_cast<const gcEntity*>(object) : nullptr;
+    return object != nullptr && (object->GetType() == Type() || object->IsA(Type()))
+               ? static_cast<const gcEntity*>(object)
+               : nullptr;
 }
 
 void gcEntity::OnSpawned(cMemPool* pool, const cName& name, int netClientId)

@@ -131,7 +131,7 @@ const struct gcTriggerActivationHook {
 float gcEntity::Send(bool handlersFirst, gcDesiredStateMachine which, const gcEnumEntryRef& message,
                      gcEventParams& params, const gcEventStackData& stack)
 {
-    if (GetTemplate() == nullptr || !IsLocallyControlled()) {
+    if (m_SendTemplate.Get(m_hTemplate) == nullptr || !IsLocallyControlled()) {
         return 0.0f;
     }
     params.initiator = this;

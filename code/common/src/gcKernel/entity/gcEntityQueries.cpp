@@ -11,6 +11,7 @@
 #include "gcKernel/script/gcTrigger.h"
 
 #include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/particle/eFireParticleSysWaterHose.h"
 #include "eRuntime/sound/eLumoSound.h"
 #include "eRuntime/sound/eLumoSoundHandle.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
@@ -373,13 +374,60 @@ void gcEntity::StopSound(int slot)
 
 // ---- The hose stream ----
 
-// Only an entity whose first particle geometry is a hose stream has a stream to bend, and
-// no other geometry may be handed its point. The engine has no hose stream geometry
-// (eFireParticleSysWaterHose) yet, so no entity has one: both calls leave the entity and its
-// particle geometries as they are (an entity without particles included) until it comes.
-void gcEntity::SetNextProjectile(const cName&, gcEntity*) {}
+eFireParticleSysWaterHose* gcEntity::GetHoseStream() const
+{
+    eGeom* const first = m_particles.GetSize() > 0 ? m_particles[0] : nullptr;
+    return first != nullptr && first->IsA(eFireParticleSysWaterHose::Type())
+               ? static_cast<eFireParticleSysWaterHose*>(first)
+               : nullptr;
+}
 
-void gcEntity::ClearNextProjectile() {}
+void gcEntity::SetNextProjectile(const cName& node, gcEntity* target)
+{
+    eFireParticleSysWaterHose* const stream = GetHoseStream();
+    if (stream == nullptr) {
+        return;
+    }
+    m_hNextProjectile = cHandleT<gcEntity>(target);
+    m_nextProjectileNode = node;
+    UpdateNextProjectile();
+}
+
+void gcEntity::ClearNextProjectile()
+{
+    m_hNextProjectile = cHandleT<gcEntity>();
+    m_nextProjectileNode = cName();
+    if (eFireParticleSysWaterHose* const stream = GetHoseStream()) {
+        stream->SetNextPos(nullptr);
+    }
+}
+
+bool gcEntity::FindNextProjectilePos(mVec3* out) const
+{
+    const gcEntity* const target = m_hNextProjectile.Get();
+    if (target == nullptr) {
+        return false;
+    }
+    const int node = m_nextProjectileNode.IsEmpty() ? -1 : target->GetModel().GetSubObjectIndex(m_nextProjectileNode, 0);
+    mOCS frame;
+    target->GetModel().GetSubObjectToWorld(node, &frame);
+    *out = frame.origin;
+    return true;
+}
+
+void gcEntity::UpdateNextProjectile()
+{
+    if (m_hNextProjectile == cHandleT<gcEntity>()) { // not linked
+        return;
+    }
+    if (!FindNextProjectilePos(&m_vNextProjectilePos)) {
+        ClearNextProjectile();
+        return;
+    }
+    if (eFireParticleSysWaterHose* const stream = GetHoseStream()) {
+        stream->SetNextPos(&m_vNextProjectilePos);
+    }
+}
 
 // ---- Rumble ----
 

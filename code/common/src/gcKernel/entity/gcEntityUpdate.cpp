@@ -145,8 +145,31 @@ void gcEntity::UpdateLogicPass(cTimeValue step)
 
 // ---- One entity ----
 
+// Sets kUpdateRunning and puts back what it was: the passes nest (a child's inside its
+// parent's, a forced update inside a frame's).
+class gcEntity::gcUpdateRunScope {
+public:
+    explicit gcUpdateRunScope(gcEntity& entity) : m_entity(entity), m_bWasRunning(entity.IsUpdateRunning())
+    {
+        m_entity.m_nFlags |= kUpdateRunning;
+    }
+    ~gcUpdateRunScope()
+    {
+        if (!m_bWasRunning) {
+            m_entity.m_nFlags &= ~kUpdateRunning;
+        }
+    }
+    gcUpdateRunScope(const gcUpdateRunScope&) = delete;
+    gcUpdateRunScope& operator=(const gcUpdateRunScope&) = delete;
+
+private:
+    gcEntity& m_entity;
+    const bool m_bWasRunning;
+};
+
 void gcEntity::Update(cTimeValue step)
 {
+    const gcUpdateRunScope running(*this);
     const cTimeValue scaledStep = GetScaledStep(step);
     ApplyPrimaryControllerChange();
     if (!IsActive()) {
@@ -230,6 +253,7 @@ void gcEntity::AttachStartedSubGeoms(cTimeValue wasAlive)
 
 void gcEntity::Move(cTimeValue step)
 {
+    const gcUpdateRunScope running(*this);
     m_nFlags &= ~kSnapped;
     if (gcEntityController* const controller = GetPrimaryController()) {
         controller->Move(step);
@@ -243,6 +267,7 @@ void gcEntity::Move(cTimeValue step)
 
 void gcEntity::UpdateFinal(cTimeValue step)
 {
+    const gcUpdateRunScope running(*this);
     const gcEntityTemplate* const entityTemplate = GetTemplate();
     if (entityTemplate == nullptr || !HasActiveUpdate()) {
         return;
@@ -259,6 +284,7 @@ void gcEntity::UpdateFinal(cTimeValue step)
     UpdateSubGeoms(*entityTemplate, scaledStep, opacity);
     UpdateSounds();
     UpdateParticles(opacity);
+    UpdateNextProjectile();
     UpdateRumble(*entityTemplate);
     ForEachChild([step](gcEntity& child) {
         if (child.IsActive()) {

@@ -2,7 +2,6 @@
 
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/script/gcExpression.h"
-#include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcScriptArith.h"
 
 #include "cFoundation/memory/cMemPool.h"
@@ -112,8 +111,9 @@ float gcCompiledList::Execute(gcEvent::gcStack& frame)
         EM_ARITH_LABELS(arith), EM_ARITH_LABELS(arithK), EM_ARITH_LABELS(tempArithK), EM_ARITH_LABELS(paramArithK),
         &&truth, &&unary, &&ternary, &&evaluate, &&nodeFn, &&storeTemp,
         &&storeParam, &&pop, &&jump, &&jumpIfZero, &&jumpIfNonZero, &&statement, &&restore, &&loopBegin, &&loopTest,
-        &&loopPass, &&loopNext, &&loopEnd, &&doReturn, &&doBreak, &&callCheck, &&call, &&data, &&clearBreak, &&handleNumber, &&rangeLower};
-    static_assert(std::size(kSteps) == gcCode::kRangeLower + 1, "a step for every record");
+        &&loopPass, &&loopNext, &&loopEnd, &&doReturn, &&doBreak, &&callCheck, &&call, &&data, &&clearBreak, &&handleNumber, &&rangeLower,
+        &&storeHandle, &&act, &&clamp, &&nodeTest, &&nodeCall};
+    static_assert(std::size(kSteps) == gcCode::kNodeCall + 1, "a step for every record");
 
     gcEventStackData& data = *frame.pStackData;
     float stack[gcCompiler::kMaxStack];
@@ -273,13 +273,17 @@ doBreak:
     data.flags |= gcEventStackData::kFlag_Break;
     *++top = 1.0f;
     EM_NEXT();
-callCheck:
-    if (m_handles[c[1].jump].Get() != c->function) {
+callCheck: {
+    cObject* const holder = m_handles[c[1].jump].Get();
+    if (holder != c->holder ||
+        ((c->flags & gcCode::kFlag_Callee) != 0 &&
+            c[1].callee(holder, static_cast<uint32_t>(c[2].jump)) != c[2].event)) {
         m_bStale = true;
         EM_JUMP();
     }
-    ++c;
+    c += (c->flags & gcCode::kFlag_Callee) != 0 ? 2 : 1;
     EM_NEXT();
+}
 call: {
     gcEventStackData callee;
     for (int i = gcEventStackData::kNumParams - 1; i >= 0; --i) {
@@ -287,7 +291,7 @@ call: {
             callee.params[i] = *top--;
         }
     }
-    *++top = c->function->GetOnCalled().Apply(*frame.pParams, callee);
+    *++top = c->event->Apply(*frame.pParams, callee);
     EM_NEXT();
 }
 data:
@@ -305,6 +309,59 @@ rangeLower:
         EM_JUMP();
     }
     EM_NEXT();
+// The steps below (stores of data numbers, strings, case ranges, parent handler calls) are
+// rarer in scripts' loops than those above: marked unlikely, so that the compiler lays them
+// out of the common steps' way.
+storeHandle: [[unlikely]]; {
+    const float source = *top;
+    const gcCombineFn combine = c[-1].combine;
+    if (combine != nullptr) {
+        --top;
+    }
+    c->handleSet(m_handles[c->jump], combine != nullptr ? combine(*top, source) : source);
+    if ((c->flags & gcCode::kFlag_Discard) != 0) {
+        --top;
+    } else {
+        *top = source;
+    }
+    EM_NEXT();
+}
+act: [[unlikely]]; {
+    const float value = c->act(c[-1].node);
+    if ((c->flags & gcCode::kFlag_Discard) == 0) {
+        *++top = value;
+    }
+    EM_NEXT();
+}
+clamp: [[unlikely]];
+    --top;
+    if (c->index == 0) {
+        if (top[1] > top[0]) {
+            top[0] = top[1];
+            EM_JUMP();
+        }
+    } else if (top[0] > top[1]) {
+        top[0] = top[1];
+    }
+    EM_NEXT();
+nodeTest: [[unlikely]];
+    if (c->nodeFn(c[1].node, 0.0f, 0.0f) == 0.0f) {
+        *++top = 0.0f;
+        EM_JUMP();
+    }
+    ++c;
+    EM_NEXT();
+nodeCall: [[unlikely]]; {
+    float arguments[gcEventStackData::kNumParams] = {};
+    for (int i = gcEventStackData::kNumParams - 1; i >= 0; --i) {
+        if ((c->index & (1u << i)) != 0) {
+            arguments[i] = *top--;
+        }
+    }
+    *++top = c->nodeCall(c[1].node, arguments, c->index);
+    ++c;
+    EM_NEXT();
+}
 end:
     return data.result;
 #undef EM_ARITH_STEPS

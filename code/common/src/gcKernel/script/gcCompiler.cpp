@@ -2,7 +2,6 @@
 
 #include "gcKernel/script/gcExpression.h"
 #include "gcKernel/script/gcExpressionList.h"
-#include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcScriptArith.h"
 
 #include <bit>
@@ -238,11 +237,41 @@ void gcCompiler::Store(bool param, int index, gcCombineFn combine)
     m_code.back().combine = combine;
 }
 
+bool gcCompiler::EndsInDiscardable() const
+{
+    const gcCode& last = m_code.back();
+    const bool pushes = last.op == gcCode::kStoreTemp || last.op == gcCode::kStoreParam ||
+                        last.op == gcCode::kStoreHandle || last.op == gcCode::kAct;
+    return pushes && m_nLastLanding < Size() && (last.flags & gcCode::kFlag_Discard) == 0;
+}
+
+void gcCompiler::StoreHandle(gcHandleSetFn set, const cHandle& handle, gcCombineFn combine)
+{
+    Emit(gcCode::kData, 0);
+    m_code.back().combine = combine;
+    Emit(gcCode::kStoreHandle, combine != nullptr ? -1 : 0);
+    m_code.back().handleSet = set;
+    m_code.back().jump = static_cast<int32_t>(m_handles.size());
+    m_handles.push_back(handle);
+}
+
+void gcCompiler::Act(gcActFn act, const gcExpression* node)
+{
+    Emit(gcCode::kData, 0);
+    m_code.back().node = node;
+    Emit(gcCode::kAct, 1);
+    m_code.back().act = act;
+}
+
 void gcCompiler::Pop()
 {
-    gcCode& last = m_code.back();
-    const bool store = last.op == gcCode::kStoreTemp || last.op == gcCode::kStoreParam;
-    if (store && m_nLastLanding < Size() && (last.flags & gcCode::kFlag_Discard) == 0) {
+    if (EndsInConstants(1)) {
+        m_code.pop_back();
+        m_nDepth -= 1;
+        return;
+    }
+    if (EndsInDiscardable()) {
+        gcCode& last = m_code.back();
         last.flags |= gcCode::kFlag_Discard;
         m_nDepth -= 1;
         // An assignment of an operation's answer to a temporary: the operation stores it.
@@ -303,6 +332,16 @@ void gcCompiler::Range(const gcExpression* value, const gcExpression* lower, con
     Operand(upper);
     Arith(upperStrict ? kArith_Less : kArith_LessEqual);
     Land(below);
+}
+
+void gcCompiler::Clamp(const gcExpression* lower, const gcExpression* upper)
+{
+    Operand(lower);
+    const int above = Emit(gcCode::kClamp, -1);
+    Operand(upper);
+    Emit(gcCode::kClamp, -1);
+    m_code.back().index = 1;
+    Land(above);
 }
 
 void gcCompiler::Switch(const gcExpression* value, gcUnaryFn setCondition, const gcExpressionList& cases,
@@ -412,13 +451,8 @@ bool gcCompiler::While(const gcExpression* condition, const gcExpressionList& bo
     return true;
 }
 
-void gcCompiler::Call(const gcExpression* node, gcFunction* function, const gcExpression* const* arguments)
+uint8_t gcCompiler::Arguments(const gcExpression* const* arguments)
 {
-    const int check = Emit(gcCode::kCallCheck, 0);
-    m_code.back().function = function;
-    Emit(gcCode::kData, 0);
-    m_code.back().jump = static_cast<int32_t>(m_handles.size());
-    m_handles.emplace_back(function);
     uint8_t present = 0;
     for (int i = 0; i < 4; ++i) {
         if (arguments[i] != nullptr) {
@@ -426,11 +460,46 @@ void gcCompiler::Call(const gcExpression* node, gcFunction* function, const gcEx
             present |= static_cast<uint8_t>(1u << i);
         }
     }
+    return present;
+}
+
+void gcCompiler::Call(const gcExpression* node, gcEvent* event, cObject* holder, gcCalleeFn callee, uint32_t sub,
+                      const gcExpression* const* arguments)
+{
+    const int check = Emit(gcCode::kCallCheck, 0);
+    m_code.back().holder = holder;
+    m_code.back().flags = callee != nullptr ? gcCode::kFlag_Callee : 0;
+    Emit(gcCode::kData, 0);
+    m_code.back().jump = static_cast<int32_t>(m_handles.size());
+    m_code.back().callee = callee;
+    m_handles.emplace_back(holder);
+    if (callee != nullptr) {
+        Emit(gcCode::kData, 0);
+        m_code.back().jump = static_cast<int32_t>(sub);
+        m_code.back().event = event;
+    }
+    const uint8_t present = Arguments(arguments);
     Emit(gcCode::kCall, 1 - std::popcount(present));
     m_code.back().index = present;
-    m_code.back().function = function;
+    m_code.back().event = event;
     const int done = Emit(gcCode::kJump, -1);
     Land(check);
     Evaluate(node);
     Land(done);
+}
+
+void gcCompiler::CallWith(const gcExpression* node, gcNodeFn ready, gcNodeCallFn call,
+                          const gcExpression* const* arguments)
+{
+    const int test = Emit(gcCode::kNodeTest, 0);
+    m_code.back().nodeFn = ready;
+    Emit(gcCode::kData, 0);
+    m_code.back().node = node;
+    const uint8_t present = Arguments(arguments);
+    Emit(gcCode::kNodeCall, 1 - std::popcount(present));
+    m_code.back().index = present;
+    m_code.back().nodeCall = call;
+    Emit(gcCode::kData, 0);
+    m_code.back().node = node;
+    Land(test);
 }

@@ -71,6 +71,9 @@ const gcEnumeration* gcEnumeration::ChainEnd(const gcEnumeration* first, const g
 
 const gcEnumeration* gcEnumeration::GetRoot() const
 {
+    if (m_Parent == cHandle()) {
+        return this; // no alias: the chain is not walked, as every send checks its message
+    }
     const gcEnumeration* const root = ChainEnd(this, nullptr);
     return root != nullptr ? root : this;
 }

@@ -1,7 +1,7 @@
 #include "gcKernel/script/gcStateInfo.h"
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcHandleOf.h"
+#include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcText.h"
 
@@ -88,6 +88,18 @@ bool IsSet(const gcStateRef& state)
     return state != gcStateRef();
 }
 
+// The parent state of state, a state of level, whose parent machine parent the walk has
+// resolved already: a parent pair that names that machine by the same handle, as pairs do
+// unless the data says otherwise, does not resolve it again.
+gcState* ResolveParent(const gcState& state, const gcStateMachine& level, gcStateMachine* parent)
+{
+    const gcStateRef& pair = state.GetParent();
+    if (pair.handle != level.GetParentHandle()) {
+        return gcStateMachine::Resolve(pair);
+    }
+    return parent != nullptr && !pair.sub.IsEmpty() ? parent->GetSubObject(pair.sub, 0) : nullptr;
+}
+
 } // namespace
 
 void gcStateInfo::Reset(cHandleT<gcStateMachine> machine, const gcStateRef& initial)
@@ -121,28 +133,33 @@ float gcStateInfo::Send(const gcEnumEntryRef& message, const gcEventParams& para
     if (!gcEvent::IsEventEnabled() || m_pMachine == nullptr) {
         return 0.0f;
     }
-    const gcEnumeration* const enumeration = gcHandleOf<gcEnumeration>(message.handle);
+    const gcEnumeration* const enumeration = m_Messages.Get(message.handle);
     if (enumeration == nullptr || !enumeration->IsValid(message.sub, 0)) {
         return 0.0f;
     }
-    gcState* const current = gcStateMachine::Resolve(m_CurState);
-    if (current == nullptr &&
-        gcStateMessages::FindSystemMessage(message) != gcStateMessages::kStateMachineEnter) {
+    gcState* const current = ResolveCurState();
+    const int system = gcStateMessages::FindSystemMessage(message);
+    if (current == nullptr && system != gcStateMessages::kStateMachineEnter) {
         return 0.0f;
     }
     gcEventParams run = params;
-    return Send(current, message, run, data);
+    return Dispatch(current, message, system, run, data);
 }
 
 float gcStateInfo::Send(gcState* start, const gcEnumEntryRef& message, gcEventParams& params,
                         const gcEventStackData& data)
+{
+    return Dispatch(start, message, gcStateMessages::FindSystemMessage(message), params, data);
+}
+
+float gcStateInfo::Dispatch(gcState* start, const gcEnumEntryRef& message, int system, gcEventParams& params,
+                            const gcEventStackData& data)
 {
     if (m_nSendDepth >= kMaxSendDepth) {
         cLogWarn_("gcStateInfo: a send to [%s] nested [%i] deep is refused.",
                   m_pMachine != nullptr ? m_pMachine->cObject::GetName() : "<none>", kMaxSendDepth);
         return 0.0f;
     }
-    const int system = gcStateMessages::FindSystemMessage(message);
     const bool skipDefaults = system == gcStateMessages::kStateEnter || system == gcStateMessages::kStateExit;
     const uint8_t handled = params.eventHandled;
     const gcDispatchScope scope(this, message);
@@ -156,39 +173,54 @@ float gcStateInfo::Send(gcState* start, const gcEnumEntryRef& message, gcEventPa
     bool found = false;
     gcState* chain = start;
     gcStateMachine* level = m_pMachine;
-    for (int depth = 0; level != nullptr && depth < gcStateMachine::kMaxFamilyDepth;
-         ++depth, level = level->GetParent()) {
+    for (int depth = 0; level != nullptr && depth < gcStateMachine::kMaxFamilyDepth; ++depth) {
         s_pCurState = chain;
         const bool tried = chain != nullptr && chain->GetOwner() == level; // a state's owner is its machine
+        // A level without a handler of the message answers as one whose handlers all pass it on.
         if (tried) {
-            const bool done = chain->ProcessMessage(message, *this, params, data, &result, &found);
+            const bool done = gcHasHandlerOf(chain->GetHandlers(), message) &&
+                              chain->ProcessMessage(message, *this, params, data, &result, &found);
             params.eventHandled = done ? 1 : 0;
             if (done) {
                 break;
             }
         }
         if (!skipDefaults) {
-            const bool done = level->ProcessMessage(message, *this, params, data, &result, &found);
+            const bool done = gcHasHandlerOf(level->GetDefaultHandlers(), message) &&
+                              level->ProcessMessage(message, *this, params, data, &result, &found);
             params.eventHandled = done ? 1 : 0;
             if (done) {
                 break;
             }
         }
+        gcStateMachine* const parent = level->GetSendParent();
         if (tried) {
-            chain = chain->ResolveParent();
+            chain = ResolveParent(*chain, *level, parent);
         }
+        level = parent;
     }
 
     if (system == gcStateMessages::kStateUpdate) {
         m_nFlags = found ? (m_nFlags & ~kFlag_NoUpdateHandler) : (m_nFlags | kFlag_NoUpdateHandler);
     }
     if (m_nSendDepth == 1) {
-        CarryOutChanges(*m_pRecord);
+        if (IsSet(m_PendingState)) {
+            CarryOutChanges(*m_pRecord);
+        }
         m_pRecord = nullptr;
     }
     params.eventHandled = handled;
     --m_nSendDepth;
     return result;
+}
+
+gcState* gcStateInfo::ResolveCurState()
+{
+    if (m_CurState.sub.IsEmpty()) {
+        return nullptr;
+    }
+    gcStateMachine* const machine = m_CurMachine.Get(m_CurState.handle);
+    return machine != nullptr ? machine->GetSubObject(m_CurState.sub, 0) : nullptr;
 }
 
 gcStateRef gcStateInfo::MapState(const gcStateRef& state) const

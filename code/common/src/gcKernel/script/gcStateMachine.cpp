@@ -122,21 +122,6 @@ void gcStateMachine::GiveIds(cBaseArrayT<T>& array)
     }
 }
 
-template <class T>
-T* gcStateMachine::Find(cBaseArrayT<T>& array, cSubHandleT<T> id, int offset)
-{
-    const int index = id.GetIndex();
-    if (id.IsEmpty() || index >= array.GetSize()) {
-        return nullptr;
-    }
-    const T* const object = array.Get(index);
-    if (object == nullptr || object->GetHandle() != id) {
-        return nullptr;
-    }
-    const int at = index + offset;
-    return at >= 0 && at < array.GetSize() ? array.Get(at) : nullptr;
-}
-
 void gcStateMachine::AddState(gcState* state)
 {
     m_States.Add(state);
@@ -160,16 +145,6 @@ gcStateRef gcStateMachine::GetState(int i) const
         return {};
     }
     return gcStateRef(this, m_States.Get(i)->GetHandle());
-}
-
-gcState* gcStateMachine::GetSubObject(cSubHandleT<gcState> id, int offset)
-{
-    return Find(m_States, id, offset);
-}
-
-gcStateFunction* gcStateMachine::GetSubObject(cSubHandleT<gcStateFunction> id, int offset)
-{
-    return Find(m_Functions, id, offset);
 }
 
 gcStateMachine* gcStateMachine::FromHandle(const cHandle& handle)

@@ -22,6 +22,12 @@ gcEnumEntryRef gcStateMessages::GetSystemMessage(gcSystemMessage message)
 
 int gcStateMessages::FindSystemMessage(const gcEnumEntryRef& message)
 {
+    // The enumeration is the source's or the set one: a message of neither is no system
+    // message, known without resolving either.
+    const cHandleT<gcEnumeration> named = s_pSource != nullptr ? s_pSource() : cHandleT<gcEnumeration>();
+    if (message.handle != named && message.handle != s_hMessages) {
+        return -1;
+    }
     if (message.handle != GetEnumeration() || message.sub.IsEmpty()) {
         return -1;
     }

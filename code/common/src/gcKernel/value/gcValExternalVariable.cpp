@@ -4,7 +4,12 @@ template class cReflected<gcValExternalVariable, gcLValue>;
 
 void gcValExternalVariable::Set(float value)
 {
-    if (gcExternalVariable* const variable = m_Data.Get()) {
+    Assign(m_Data, value);
+}
+
+void gcValExternalVariable::Assign(const cHandleT<gcExternalVariable>& handle, float value)
+{
+    if (gcExternalVariable* const variable = handle.Get()) {
         variable->SetValue(value);
     }
 }

@@ -38,6 +38,9 @@ public:
     bool IsOnGround() const;
     // The physics biped's current shape (body) index.
     int GetShape() const;
+    // Switches the physics biped to shape, the mesh root moved by offset, keeping the feet
+    // where they are; false without a physics biped or when it cannot switch.
+    bool SetShape(int shape, const mVec3& offset);
     bool IsWallWalkEnabled() const;
     void EnableWallWalk(bool enable);
     // "TimeSinceLastOnGround".

@@ -52,12 +52,19 @@ public:
     void SetPitch(float pitch);
     // Both angles; snap turns the node there at once.
     void SetHeadingPitch(float heading, float pitch, bool snap);
-    // Mode 1: target's node named node (-1 when the target does not resolve or has none).
-    void SetEntityTarget(const cHandleT<gcEntity>& target, const cName& node);
-    // Mode 2.
-    void SetPointTarget(const cHandleT<ePoint>& point);
-    // Mode 3: the entity's own node named node (-1 when its model has none).
-    void SetNodeTarget(const cName& node);
+    // True when the template's look-at entry is not below the count of look-at entries of the
+    // model template it refers to (none counts 0): the script walk over an entity's look-at
+    // controllers stops at such a controller.
+    bool IsLookAtEntryBeyondModel() const;
+
+    // Mode 1: target's node named node (-1 when the target does not resolve or has none);
+    // the point target is dropped.
+    void SetTargetEntityNode(const cHandleT<gcEntity>& target, const cName& node);
+    // Mode 2; the entity target is dropped, the node index stays.
+    void SetTargetPoint(const cHandleT<ePoint>& point);
+    // Mode 3: the entity's own node named node (-1 when its model has none); both targets
+    // dropped.
+    void SetAlignToNode(const cName& node);
 
     // The state machine, then the look toward the target; a target that no longer resolves
     // returns the look to straight ahead (mode 0, angles 0).

@@ -21,7 +21,15 @@ public:
     {
         return m_target.SetEntityNode(entity, node);
     }
+    // The point keeps the node index an entity target stored.
     void SetTargetPoint(const cHandleT<ePoint>& point) { m_target.SetPoint(point); }
+    // The two setters under the names the sub-geometry script action gives them: the target
+    // is the particles' attractor.
+    bool SetAttractorEntity(const cHandleT<gcEntity>& entity, const cName& node)
+    {
+        return SetTargetEntityNode(entity, node);
+    }
+    void SetAttractorPoint(const cHandleT<ePoint>& point) { SetTargetPoint(point); }
     const gcSubGeomTarget& GetTarget() const { return m_target; }
 
     // The base's update, then the target's position, while it resolves, becomes the

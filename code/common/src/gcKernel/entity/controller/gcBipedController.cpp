@@ -64,6 +64,12 @@ bool gcBipedController::IsGravityDisabledByAnimation() const
     return HasFlag(config, gcEntityAnimationConfig::kDisableGravity);
 }
 
+bool gcBipedController::SetShape(int shape, const mVec3& offset)
+{
+    eBipedController* const biped = GetPhysicsBiped();
+    return biped != nullptr && biped->ChangeShape(shape, offset);
+}
+
 bool gcBipedController::IsFalling() const
 {
     const eBipedController* const biped = GetPhysicsBiped();

@@ -5,6 +5,7 @@
 #include "gcKernel/net/gcReplicationVisitor.h"
 
 #include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/nav/ePoint.h"
 
 #include "cFoundation/io/cInStream.h"
@@ -51,6 +52,17 @@ int gcLookAtController::GetLookAtSlot() const
     return valid ? index : -1;
 }
 
+bool gcLookAtController::IsLookAtEntryBeyondModel() const
+{
+    const gcPartialEntityControllerTemplate* const controllerTemplate = GetTemplate();
+    if (controllerTemplate == nullptr || !controllerTemplate->IsA(gcLookAtControllerTemplate::Type())) {
+        return false;
+    }
+    const eDynamicModelTemplate* const model = GetModelTemplate();
+    const int entries = model != nullptr ? model->GetLookAtTemplates().GetSize() : 0;
+    return static_cast<const gcLookAtControllerTemplate*>(controllerTemplate)->GetLookAt() >= entries;
+}
+
 float gcLookAtController::GetHeading() const
 {
     const int slot = GetLookAtSlot();
@@ -90,7 +102,7 @@ void gcLookAtController::SetHeadingPitch(float heading, float pitch, bool snap)
     }
 }
 
-void gcLookAtController::SetEntityTarget(const cHandleT<gcEntity>& target, const cName& node)
+void gcLookAtController::SetTargetEntityNode(const cHandleT<gcEntity>& target, const cName& node)
 {
     const gcEntity* const entity = target.Get();
     m_nMode = kEntityNode;
@@ -99,14 +111,14 @@ void gcLookAtController::SetEntityTarget(const cHandleT<gcEntity>& target, const
     m_nNode = entity != nullptr ? ToNode(entity->GetModel().GetSubObjectIndex(node, 0)) : int16_t {-1};
 }
 
-void gcLookAtController::SetPointTarget(const cHandleT<ePoint>& point)
+void gcLookAtController::SetTargetPoint(const cHandleT<ePoint>& point)
 {
     m_nMode = kPoint;
     m_hPointTarget = point;
     m_hEntityTarget = cHandleT<gcEntity>();
 }
 
-void gcLookAtController::SetNodeTarget(const cName& node)
+void gcLookAtController::SetAlignToNode(const cName& node)
 {
     const gcEntity* const entity = GetEntity();
     m_nMode = kOwnNode;

@@ -44,8 +44,8 @@ gcDesiredEntity::Object* gcDesiredEntity::Get(bool report) const
         return gcDesiredObjectT::Get(report);
     }
     Object* const entity = m_Helper.Get(report);
-    if (entity == nullptr) {
-        return nullptr;
+    if (entity == nullptr || m_Slot.IsEmpty()) {
+        return entity;
     }
     gcEnumEntryRef pair;
     m_Slot.GetSubObject(&pair);

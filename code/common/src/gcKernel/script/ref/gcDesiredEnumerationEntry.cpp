@@ -68,8 +68,10 @@ gcEnumEntryRef H::Find() const
 void H::Get(gcEnumEntryRef* out) const
 {
     *out = Find();
-    const gcEnumeration* const enumeration = out->Get();
-    if (m_Secondary != kAsFound && enumeration != nullptr) {
+    if (m_Secondary == kAsFound) {
+        return;
+    }
+    if (const gcEnumeration* const enumeration = out->Get()) {
         *out = enumeration->Get(m_Secondary == kFirst ? 0 : enumeration->GetSize() - 1);
     }
 }
