@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcCompiler.h"
 #include "gcKernel/script/gcStateInfo.h"
+#include "gcKernel/value/gcValue.h"
 
 #include "cFoundation/object/cFieldTable.h"
 
