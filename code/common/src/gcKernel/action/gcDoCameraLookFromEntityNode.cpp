@@ -2,9 +2,9 @@
 
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcNodeName.h"
 
 #include "cFoundation/object/cFieldTable.h"
-#include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcDoCameraLookFromEntityNode, gcDoCameraMode>;
 
@@ -28,11 +28,7 @@ const cFields& gcDoCameraLookFromEntityNode::Fields()
 
 void gcDoCameraLookFromEntityNode::BuildNodeName(cName& outName) const
 {
-    if (m_NodeIndex.Get() == nullptr) {
-        outName = m_Node;
-        return;
-    }
-    outName.Set("%s%i", m_Node.Get(), cTruncateToInt32(m_NodeIndex.Evaluate()));
+    outName = gcIndexedNodeName(m_Node, m_NodeIndex);
 }
 
 float gcDoCameraLookFromEntityNode::Evaluate() const

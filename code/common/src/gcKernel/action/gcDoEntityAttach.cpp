@@ -2,10 +2,10 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcNodeName.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cFieldTable.h"
-#include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcDoEntityAttach, gcAction>;
 
@@ -55,15 +55,7 @@ void gcDoEntityAttach::OnActionChanged()
     }
 }
 
-cName gcDoEntityAttach::BuildNodeName() const
-{
-    if (m_NodeIndex.Get() == nullptr) {
-        return m_Node;
-    }
-    cName name;
-    name.Set("%s%i", m_Node.Get(), cTruncateToInt32(m_NodeIndex.Evaluate()));
-    return name;
-}
+cName gcDoEntityAttach::BuildNodeName() const { return gcIndexedNodeName(m_Node, m_NodeIndex); }
 
 void gcDoEntityAttach::Attach(gcEntity& child) const
 {
