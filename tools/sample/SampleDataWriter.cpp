@@ -8,6 +8,7 @@
 #include "sample/SampleParticleWriter.h"
 #include "sample/SamplePlayerWriter.h"
 #include "sample/SampleSoundWriter.h"
+#include "sample/SampleWaterDropWriter.h"
 #include "sample/SampleValues.h"
 
 #include "gcKernel/kernel/gcGame.h"
@@ -229,7 +230,7 @@ bool WriteGameAndMaps()
     sample::FactoryFiles files; // the game's
     bool written = game != nullptr && AddSystemMessages(*game, files) && AddSaveGames(*game, files) &&
         sample::SampleSoundWriter(*game, files).AddSounds() && sample::SampleParticleWriter(*game, files).AddParticles() &&
-        sample::SampleCrateWriter(*game, files).AddCrateModel() &&
+        sample::SampleCrateWriter(*game, files).AddCrateModel() && sample::SampleWaterDropWriter(*game, files).AddWaterDrop() &&
         sample::SamplePlayerWriter(*game, files).AddPlayerTemplate() && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);

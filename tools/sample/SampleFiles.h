@@ -1,10 +1,11 @@
 #pragma once
 
 // The sample-data tool's file steps: the folder a data file or an image goes into, an object
-// written to its own data file, and a new object filed in a factory's group. Free functions;
-// main thread.
+// written to its own data file, a new object filed in a factory's group, and a number set by
+// its property's name. Free functions; main thread.
 
 #include "cFoundation/object/cGroup.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cLog.h"
 
@@ -30,6 +31,13 @@ T* AddObject(cGroup* group, cMemPool* pool, const cGUID& guid, const char* name)
     }
     object->SetName(name);
     return object;
+}
+
+// Sets the number property name of object to value.
+template <class T>
+void SetNumber(T& object, const char* name, float value)
+{
+    object.GetProperties()->FindProperty(name)->SetValue(object, value);
 }
 
 // Makes the folders above path; false (logged) when they cannot be made.

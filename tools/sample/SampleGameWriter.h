@@ -2,7 +2,9 @@
 
 // SampleGameWriter: what the writers of the game object's own sample objects share: the game,
 // its pool, and the FactoryFiles the new objects' files go into, with the one way to add an
-// object to one of the game's groups. Main thread; the game and the files outlive the writer.
+// object to one of the game's groups; and GameObject, the lookup of an object the running game
+// already holds, which the map writers share too. Main thread; the game and the files outlive
+// the writer.
 
 #include "sample/SampleFiles.h"
 
@@ -11,6 +13,21 @@
 class cMemPool;
 
 namespace sample {
+
+// The running game's object of guid in group when it is a T; null (logged) otherwise.
+template <class T>
+T* GameObject(int group, const cGUID& guid)
+{
+    const gcGame* const game = gcGame::Get();
+    const cGroup* const objects = game != nullptr ? game->GetGroup(group) : nullptr;
+    cObject* const found = objects != nullptr ? objects->FindObject(guid) : nullptr;
+    if (found == nullptr || !found->IsA(T::Type())) {
+        cLogError_("emSampleData: the game holds no [%s] of GUID [0x%08x, 0x%08x].", T::Type()->GetName(),
+                   guid.word0, guid.word1);
+        return nullptr;
+    }
+    return static_cast<T*>(found);
+}
 
 class SampleGameWriter {
 protected:

@@ -214,6 +214,29 @@ inline constexpr float kHosePitch = -20.0f; // degrees
 inline constexpr float kHoseReach = 8.0f; // metres
 inline constexpr float kHoseWater = 0.45f;
 inline constexpr float kHoseWaterRadius = 2.0f; // metres
+// The hose's jet (sample/SampleWaterDropWriter.h): every frame the hose is held the player's
+// machine spawns a "Water Drop" from the nozzle at kWaterDropSpeed along the ray, its segment
+// of the pale-blue "Water" stream (kWaterColour) running back to the nozzle and fading with
+// its age over kWaterDropOpaqueSeconds and kWaterDropFadeSeconds; where the drop collides it
+// is destroyed. A drop is a small cube of kWaterDropHalfSize.
+namespace guid {
+inline constexpr cGUID kWaterMaterial {0x126, 3};
+inline constexpr cGUID kWaterStreamParticles {0x127, 6};
+inline constexpr cGUID kWaterDropMaterial {0x129, 1};
+inline constexpr cGUID kWaterDropMaterialSet {0x129, 2};
+inline constexpr cGUID kWaterDropMesh {0x129, 3};
+inline constexpr cGUID kWaterDropSkin {0x129, 4};
+inline constexpr cGUID kWaterDropModel {0x129, 5};
+inline constexpr cGUID kWaterDropStateMachine {0x11D, 2};
+inline constexpr cGUID kWaterDropTemplate {0x11E, 2};
+} // namespace guid
+inline constexpr const char* kWaterDropName = "Water Drop";
+inline constexpr const char* kWaterMaterialName = "Water";
+inline constexpr uint32_t kWaterColour = 0xA8D8F8; // a pale blue
+inline constexpr float kWaterDropSpeed = 12.0f; // metres per second
+inline constexpr float kWaterDropHalfSize = 0.04f; // metres
+inline constexpr float kWaterDropOpaqueSeconds = 0.15f;
+inline constexpr float kWaterDropFadeSeconds = 0.35f;
 inline constexpr const char* kHoseSoundName = "Hose";
 inline constexpr const char* kAmbientSoundName = "Ambience";
 inline constexpr int kSoundRate = 22050; // samples a second
@@ -263,6 +286,8 @@ inline constexpr int kCiFullFireFlames = 8;
 inline constexpr int kCiFlameFrames = 90; // 3 seconds at the default 30 updates a second
 inline constexpr int kCiHoseOnFrames = kCiFlameFrames + 1;
 inline constexpr int kCiHoseOffFrames = kCiFlameFrames + 25 * 30;
+// A frame a second into the hose's hold, when its jet runs from the nozzle to the patch.
+inline constexpr int kCiJetFrames = kCiHoseOnFrames + 30;
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
 inline constexpr int kCiFrames = kCiHoseOffFrames + 90;
 inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";

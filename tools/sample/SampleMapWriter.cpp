@@ -1,6 +1,7 @@
 #include "sample/SampleMapWriter.h"
 
 #include "sample/SampleFiles.h"
+#include "sample/SampleGameWriter.h"
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
 #include "sample/SampleRoundWriter.h"
@@ -149,13 +150,6 @@ void AddQuadFaces(MeshSource& faces, const mVec3& corner, const mVec3& first, co
     faces.surfaces.resize(faces.triangles.size(), surface);
 }
 
-// Sets the number property name of object to value.
-template <class T>
-void SetNumber(T& object, const char* name, float value)
-{
-    object.GetProperties()->FindProperty(name)->SetValue(object, value);
-}
-
 // The sum of the fire manager's counts of real and virtual flames: every burning node they
 // count.
 gcExpression* FlameSum(cMemPool* pool, gcFireMgr::EVar real, gcFireMgr::EVar virtualFlames)
@@ -212,21 +206,6 @@ eLightGrid* MakeFlatLightGrid(cMemPool* pool, eRoom* room)
     }
     sample.colour = kAmbientSample;
     return grid;
-}
-
-// The game's object of guid in group when it is a T; null (logged) otherwise.
-template <class T>
-T* GameObject(int group, const cGUID& guid)
-{
-    const gcGame* const game = gcGame::Get();
-    const cGroup* const objects = game != nullptr ? game->GetGroup(group) : nullptr;
-    cObject* const found = objects != nullptr ? objects->FindObject(guid) : nullptr;
-    if (found == nullptr || !found->IsA(T::Type())) {
-        cLogError_("emSampleData: the game holds no [%s] of GUID [0x%08x, 0x%08x].", T::Type()->GetName(),
-                   guid.word0, guid.word1);
-        return nullptr;
-    }
-    return static_cast<T*>(found);
 }
 
 // flame's particle systems, the game's geometry templates of particles, and its steam, the

@@ -9,6 +9,7 @@
 #include "eRuntime/particle/eFireParticleSysSmokeSimpleTemplate.h"
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseTemplate.h"
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
 #include "eRuntime/render/material/eTextureMap.h"
 
@@ -22,6 +23,10 @@ constexpr int kSheetCells = 2;
 constexpr eColor kFireColour {0xFF, 0xFF, 0x8C, 0x28};
 // The pale particles: a slightly blue white, a little clear, that their own colours tint.
 constexpr eColor kMistColour {0xC0, 0xE8, 0xEC, 0xF0};
+// The hose's water: the layout's pale blue, nearly opaque.
+constexpr eColor kWaterParticleColour {0xE0000000u | kWaterColour};
+// Quads of one drop's segment of the stream.
+constexpr int kWaterStreamQuads = 6;
 
 // How one flame level's particles look; the rest the levels share.
 struct FlameLook {
@@ -53,8 +58,10 @@ bool SampleParticleWriter::AddParticles()
         AddMaterial(guid::kParticleMaterial, "Fire Particles", eMaterial::kBlendAdd, kFireColour);
     eStandardParticleSystemMtl* const mist =
         AddMaterial(guid::kMistMaterial, "Mist Particles", eMaterial::kBlendTransparent, kMistColour);
-    return fire != nullptr && mist != nullptr && AddFlames(fire) && AddSmoke(mist) && AddSteam(mist) &&
-        AddHoseFog(mist);
+    eStandardParticleSystemMtl* const water =
+        AddMaterial(guid::kWaterMaterial, kWaterMaterialName, eMaterial::kBlendTransparent, kWaterParticleColour);
+    return fire != nullptr && mist != nullptr && water != nullptr && AddFlames(fire) && AddSmoke(mist) &&
+        AddSteam(mist) && AddHoseFog(mist) && AddWaterStream(water);
 }
 
 eStandardParticleSystemMtl* SampleParticleWriter::AddMaterial(const cGUID& guid, const char* name,
@@ -178,6 +185,23 @@ bool SampleParticleWriter::AddHoseFog(eStandardParticleSystemMtl* mist)
     fog->SetOpacityStart(0.6f);
     fog->SetOpacityEnd(0.1f);
     fog->SetUseRandomRotation(true);
+    return true;
+}
+
+// One drop's segment of the jet, from the drop back to the nozzle: thin as it leaves the
+// nozzle, thicker as it flies, gone by the time a drop meets the floor ahead of the player.
+bool SampleParticleWriter::AddWaterStream(eStandardParticleSystemMtl* water)
+{
+    auto* const stream =
+        AddTemplate<eFireParticleSysWaterHoseTemplate>(guid::kWaterStreamParticles, "Water Stream", water);
+    if (stream == nullptr) {
+        return false;
+    }
+    stream->SetCount(kWaterStreamQuads);
+    stream->SetSizeStart(0.08f);
+    stream->SetSizeEnd(0.3f);
+    stream->SetOpagueTime(kWaterDropOpaqueSeconds);
+    stream->SetFadeTime(kWaterDropFadeSeconds);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "gcKernel/action/gcDoEntityCastRay.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityPlaySound.h"
+#include "gcKernel/action/gcDoEntitySetNextProjectile.h"
+#include "gcKernel/action/gcDoEntitySpawn.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFireMgrApplyWater.h"
 #include "gcKernel/action/gcDoParticleSpawn.h"
@@ -285,7 +287,8 @@ bool SamplePlayerWriter::AddHoseObjects()
     m_hoseSound = static_cast<eSoundData*>(sound);
     cObject* const fog = m_game.GetGroup(gcGame::kGeomTemplates)->FindObject(guid::kHoseFogParticles);
     m_hoseFog = fog != nullptr && fog->IsA(eGeomTemplate::Type()) ? static_cast<eGeomTemplate*>(fog) : nullptr;
-    return true;
+    m_waterDrop = GameObject<gcEntityTemplate>(gcGame::kEntityTemplates, guid::kWaterDropTemplate);
+    return m_waterDrop != nullptr;
 }
 
 void SamplePlayerWriter::AddHoseSteps(gcEvent& event) const
@@ -312,6 +315,8 @@ void SamplePlayerWriter::AddHoseSteps(gcEvent& event) const
     held->SetChild(0, v.Temp(D::kTemp5));
     v.Append(held->GetThen(), held, CastHose());
     v.Append(held->GetThen(), held, SprayFog(false));
+    v.Append(held->GetThen(), held, SpawnDrop());
+    v.Append(held->GetThen(), held, LinkDrop());
     step(held);
 }
 
@@ -349,6 +354,28 @@ gcExpression* SamplePlayerWriter::SprayFog(bool last) const
     fog->GetMaxLength() = v.Number(nozzleHeight / std::sin(-kHosePitch * gcDoParticleSpawn::kDegreesToRadians));
     fog->SetLastSpawned(last);
     return fog;
+}
+
+gcExpression* SamplePlayerWriter::SpawnDrop() const
+{
+    const Values v(m_pool);
+    gcDoEntitySpawn* const spawn = gcDoEntitySpawn::New(m_pool, nullptr);
+    spawn->GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(m_waterDrop)));
+    spawn->SetLocation(gcDoEntitySpawn::kFromEntity); // the player running the machine
+    spawn->SetOnFromNode(cName(kNozzleName));
+    spawn->GetInitialSpeed() = v.Number(kWaterDropSpeed);
+    spawn->GetPitchOffset() = v.Number(kHosePitch); // as the ray's; no random spread
+    spawn->SetAssignToTemp(true, gcEventStackData::kTempObject1);
+    return spawn;
+}
+
+gcExpression* SamplePlayerWriter::LinkDrop() const
+{
+    gcDoEntitySetNextProjectile* const link = gcDoEntitySetNextProjectile::New(m_pool, nullptr);
+    link->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
+    link->GetNextProjectile().SetHelper(gcDesiredEntityHelper()); // <Initiator>, the player
+    link->SetNode(cName(kNozzleName));
+    return link;
 }
 
 gcExpression* SamplePlayerWriter::StartHoseSound() const

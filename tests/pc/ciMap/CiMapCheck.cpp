@@ -8,7 +8,9 @@
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
 // It also asks for the frame at kCiFlameFrames, before the water, and checks the crate entity
 // burning then (its Log line) and that frame showing flame colours over the patch and none on
-// the floor or in the sky. Before the fire the map captures the game and restores it: the
+// the floor or in the sky. The frame at kCiJetFrames, while the hose is held, shows the jet's
+// pale blue on the line from the nozzle to where the hose aims, and the frame at
+// kCiFlameFrames, before it, none there. Before the fire the map captures the game and restores it: the
 // check reads the restored "Saved", the capture still there, and from the presents of the
 // loading and of the whole run that the map ran its frames since the capture again. The
 // frames go beside <frame.png>, each named with its number.
@@ -316,6 +318,70 @@ int CheckFlames(const std::vector<std::string>& lines, const std::string& path)
     return failures;
 }
 
+// The jet's water as the "Water" material draws it over the room: blue above red and
+// green, as neither the flames, the steam, the wood, the concrete nor the player's suit are.
+bool IsWaterColour(const Colour& colour)
+{
+    return colour.b >= 120.0 && colour.b >= colour.r + 20.0 && colour.b >= colour.g;
+}
+
+// The least share of the jet's pixels on the line from the nozzle to the hose's aim.
+constexpr int kMinWaterPixels = 6;
+
+// The pixels showing the water's colour on the line from the CI player's nozzle to the
+// hose's aim, each of its pixel rows seen with one pixel either side; -1 (printed) when the
+// line is outside the frame or the frame does not load.
+int WaterPixels(const char* path)
+{
+    const FrameImage frame(path);
+    if (!frame.IsLoaded()) {
+        std::printf("emCiMapCheck: the frame [%s] was not written or does not load.\n", path);
+        return -1;
+    }
+    using namespace sample;
+    const Point player = CiPlayerStart();
+    const float heading = kCiPlayerHeading * 0.017453292f; // facing (-sin h, cos h)
+    const Point nozzle {player.x - kNozzleAhead * std::sin(heading), player.y + kNozzleAhead * std::cos(heading),
+        player.z + kNozzleHeight};
+    int nozzleX = 0;
+    int nozzleY = 0;
+    int aimX = 0;
+    int aimY = 0;
+    if (!frame.Project(nozzle, &nozzleX, &nozzleY) || !frame.Project(kCiHoseAim, &aimX, &aimY) || aimY <= nozzleY) {
+        std::printf("emCiMapCheck: the hose's line is outside the frame [%s].\n", path);
+        return -1;
+    }
+    int water = 0;
+    for (int y = nozzleY; y <= aimY; ++y) {
+        const int x = nozzleX + int(std::lround(double(aimX - nozzleX) * (y - nozzleY) / (aimY - nozzleY)));
+        for (int dx = -1; dx <= 1; ++dx) {
+            water += IsWaterColour(frame.At(x + dx, y)) ? 1 : 0;
+        }
+    }
+    return water;
+}
+
+// The jet in the frame while the hose is held, and none in the frame before it goes on.
+int CheckJet(const std::string& heldPath, const std::string& beforePath)
+{
+    const int held = WaterPixels(heldPath.c_str());
+    const int before = WaterPixels(beforePath.c_str());
+    std::printf("emCiMapCheck: %d pixels on the hose's line show water at frame %d, %d at frame %d.\n", held,
+                sample::kCiJetFrames, before, sample::kCiFlameFrames);
+    int failures = 0;
+    if (held < kMinWaterPixels) {
+        std::printf("emCiMapCheck: fewer than %d pixels on the hose's line show water at frame %d.\n",
+                    kMinWaterPixels, sample::kCiJetFrames);
+        ++failures;
+    }
+    if (before != 0) {
+        std::printf("emCiMapCheck: the hose's line shows water at frame %d, before the hose is on.\n",
+                    sample::kCiFlameFrames);
+        ++failures;
+    }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -324,14 +390,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: emCiMapCheck <starter> <frame.png>\n");
         return 2;
     }
-    // The loading's presents, the frame the fire burns in, the frame the map quits on and
-    // one it never reaches, so that the capture logs the run's presents when it ends.
+    // The loading's presents, the frame the fire burns in, one the jet runs in, the frame the
+    // map quits on and one it never reaches, so that the capture logs the run's presents when
+    // it ends.
     std::vector<uint64_t> frames;
     for (int frame = 1; frame <= kLoadingWindow; ++frame) {
         frames.push_back(uint64_t(frame));
     }
-    frames.insert(frames.end(), {uint64_t(sample::kCiFlameFrames), uint64_t(sample::kCiFrames),
-        uint64_t(2 * (sample::kCiFrames + sample::kCiRestoredFrames))});
+    frames.insert(frames.end(), {uint64_t(sample::kCiFlameFrames), uint64_t(sample::kCiJetFrames),
+        uint64_t(sample::kCiFrames), uint64_t(2 * (sample::kCiFrames + sample::kCiRestoredFrames))});
     const auto framePath = [&](int frame) { return osGpuFrameCapture::PathOf(argv[2], frames.size(), uint64_t(frame)); };
     std::string capture;
     for (const uint64_t frame : frames) {
@@ -363,6 +430,7 @@ int main(int argc, char** argv)
     }
     failures += CheckFrame(framePath(sample::kCiFrames).c_str());
     failures += CheckFlames(lines, framePath(sample::kCiFlameFrames));
+    failures += CheckJet(framePath(sample::kCiJetFrames), framePath(sample::kCiFlameFrames));
     failures += CheckMeasures(lines);
     failures += CheckSaveGame(lines);
     return failures == 0 ? 0 : 1;

@@ -9,6 +9,8 @@
 #include "sample/SampleDataWriter.h"
 #include "sample/SampleLayout.h"
 
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
@@ -24,11 +26,13 @@
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cCommandLine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -53,6 +57,8 @@ struct FrameNote {
     bool hoseSounds = false;
     bool ambienceSounds = false;
     float hoseSoundSeconds = 0.0f; // the game's "Hose Sound"
+    int drops = 0; // the jet's water drops in the world
+    int linkedDrops = 0; // those whose stream runs back to the player
 };
 
 std::vector<FrameNote> s_notes;
@@ -78,6 +84,25 @@ float ValueOf(const cGUID& guid)
     return variable != nullptr ? variable->GetValue() : -1.0f;
 }
 
+// The jet's drops in the world into note, and how many are linked back to the player.
+void CountDrops(FrameNote* note)
+{
+    for (cObject* object = cManager::GetFirst(); object != nullptr; object = cManager::GetNext(object)) {
+        if (!object->IsA(gcEntity::Type())) {
+            continue;
+        }
+        const gcEntity* const entity = static_cast<const gcEntity*>(object);
+        const gcEntityTemplate* const kind = entity->GetTemplate();
+        if (kind == nullptr || kind->GetGUID() != sample::guid::kWaterDropTemplate) {
+            continue;
+        }
+        ++note->drops;
+        const gcEntity* const next = entity->GetNextProjectile().Get();
+        const gcEntityTemplate* const nextKind = next != nullptr ? next->GetTemplate() : nullptr;
+        note->linkedDrops += nextKind != nullptr && nextKind->GetGUID() == sample::guid::kPlayerTemplate ? 1 : 0;
+    }
+}
+
 // Notes each frame of the running map and holds Space for the frames of kSpaceFrom to kSpaceTo.
 const uint8_t* HoseKeyboard(int* outCount)
 {
@@ -96,6 +121,7 @@ const uint8_t* HoseKeyboard(int* outCount)
     note.hoseSounds = Sounds(sample::guid::kHoseSound);
     note.hoseSoundSeconds = ValueOf(sample::guid::kHoseSoundSeconds);
     note.ambienceSounds = Sounds(sample::guid::kAmbientSound);
+    CountDrops(&note);
     s_notes.push_back(note);
     if (note.space) {
         s_keys[static_cast<size_t>(eInputKeyboardPlatform::GetScancode(eInputKeyboard::kSpace))] = 1;
@@ -185,6 +211,27 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
     EXPECT_LT(seconds, 24.0f) << "put out";
     // A node put out counts until its flame has faded and its container has let it go.
     EXPECT_EQ(s_notes.back().flames, 0.0f) << "every flame is out by the end";
+}
+
+// Each held frame the nozzle spawns a drop of the jet, its stream linked back to the player;
+// where a drop lands it is destroyed, so a held hose keeps a few in flight and a released one
+// none a second later.
+TEST_F(PlayerHoseTest, EachHeldFrameADropLinkedToTheNozzleFliesUntilItLands)
+{
+    EXPECT_EQ(At(kSpaceFrom).drops, 0) << "none before the hose is held";
+    for (const Hold& hold : {SpaceHold(), TimerHold()}) {
+        SCOPED_TRACE(hold.from);
+        int most = 0;
+        for (int frame = hold.from + 1; frame < hold.to; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_GT(At(frame).drops, 0) << "drops in flight while held";
+            EXPECT_EQ(At(frame).linkedDrops, At(frame).drops) << "every drop's stream runs back to the nozzle";
+            most = std::max(most, At(frame).drops);
+        }
+        EXPECT_LT(most, 30) << "drops are destroyed where they land";
+        constexpr int kSecond = 30; // frames at the default 30 updates a second
+        EXPECT_EQ(At(hold.to + kSecond).drops, 0) << "none left a second after the release";
+    }
 }
 
 // Pressing the hose starts its sound on the player, keeping the sound's length in "Hose

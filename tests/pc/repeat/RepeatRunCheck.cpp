@@ -30,9 +30,10 @@ using namespace starter_run;
 
 constexpr const char* kOptions = "/map 2 /width 320 /height 240 /windowed";
 constexpr const char* kMapStartedLine = "Log: Sample map started.";
-// Map frames compared at least: a few across the run, and the last.
-constexpr int kSampleFrames[] = {30, 90, sample::kCiFrames};
-constexpr int kWindow = 16; // presents from each sample on, and from the first
+// Map frames compared at least: a few across the run, one while the hose's jet runs, and the
+// last.
+constexpr int kSampleFrames[] = {30, 90, sample::kCiJetFrames, sample::kCiFrames};
+constexpr int kWindow = 12; // presents from each sample on, and from the first: kMaxFrames hold them all
 constexpr int kAttempts = 3; // runs of one side whose loading may outlast the window
 
 // The presents each run captures: the windows from the first and from each sample frame.

@@ -167,6 +167,9 @@ void gcMap::Run()
     gcModalLoopContext context {this, nullptr, &DrawMap};
     gcRunFrameLoop(context, &MapLoopUpdate, 1);
     g_FireMgr.OnMapEnded();
+    // The dynamic entities go first: a hose stream they own lives in the fire particle
+    // manager's memory, which its map end takes back.
+    gcEntity::DestroyAllDynamic();
     g_FireParticleSysMgr.OnMapEnded(); // what the flames did not own: script spawns
     if (!cUpdateOS()) {
         gcNetGame::StopNetworkGame();
