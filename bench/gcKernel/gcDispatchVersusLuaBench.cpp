@@ -162,14 +162,7 @@ private:
 // Both sides, built on the first run and compared once.
 class Pair {
 public:
-    const char* Mismatch()
-    {
-        if (!m_checked) {
-            m_checked = true;
-            m_mismatch = Compare();
-        }
-        return m_mismatch;
-    }
+    const char* Mismatch() { return m_comparison.Mismatch([this] { return Compare(); }); }
     double RunOurs() { return m_family.Run(); }
     double RunLua() { return m_lua.Call(); }
 
@@ -189,8 +182,7 @@ private:
 
     Family m_family;
     LuaFunction m_lua {kDispatchLua};
-    bool m_checked = false;
-    const char* m_mismatch = nullptr;
+    tCompareOnce m_comparison;
 };
 
 Pair& Dispatch()

@@ -97,14 +97,7 @@ public:
     Queries(const Queries&) = delete;
     Queries& operator=(const Queries&) = delete;
 
-    const char* Mismatch()
-    {
-        if (!m_checked) {
-            m_checked = true;
-            m_mismatch = Compare();
-        }
-        return m_mismatch;
-    }
+    const char* Mismatch() { return m_comparison.Mismatch([this] { return Compare(); }); }
 
     double RaysOurs() { return RunOurs(m_rays); }
     double PicksOurs() { return RunOurs(m_picks); }
@@ -225,8 +218,7 @@ private:
     std::vector<gcDoQueryNavMesh*> m_rays;
     std::vector<gcDoQueryNavMesh*> m_picks;
     std::vector<dtPolyRef> m_detourFrom;
-    bool m_checked = false;
-    const char* m_mismatch = nullptr;
+    tCompareOnce m_comparison;
 };
 
 Queries& TheQueries()

@@ -127,14 +127,7 @@ private:
 // Both sides, built on the first run and compared once.
 class Pair {
 public:
-    const char* Mismatch()
-    {
-        if (!m_checked) {
-            m_checked = true;
-            m_mismatch = Compare();
-        }
-        return m_mismatch;
-    }
+    const char* Mismatch() { return m_comparison.Mismatch([this] { return Compare(); }); }
     double RunOurs() { return m_entities.Run(); }
     double RunLua() { return m_lua.Call(); }
 
@@ -154,8 +147,7 @@ private:
 
     ActiveEntities m_entities;
     LuaFunction m_lua {kWalkLua};
-    bool m_checked = false;
-    const char* m_mismatch = nullptr;
+    tCompareOnce m_comparison;
 };
 
 Pair& Walks()

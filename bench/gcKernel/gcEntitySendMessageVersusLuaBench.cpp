@@ -203,14 +203,7 @@ void PrepareEntity(lua_State* state, const cHandleT<gcEntity>& handle)
 // Both sides, built on the first run and compared once.
 class Pair {
 public:
-    const char* Mismatch()
-    {
-        if (!m_checked) {
-            m_checked = true;
-            m_mismatch = Compare();
-        }
-        return m_mismatch;
-    }
+    const char* Mismatch() { return m_comparison.Mismatch([this] { return Compare(); }); }
     double RunOurs() { return m_receiver.Run(); }
     double RunLua() { return m_lua.Call(); }
 
@@ -230,8 +223,7 @@ private:
 
     Receiver m_receiver;
     LuaFunction m_lua {kSendLua, [this](lua_State* state) { PrepareEntity(state, m_receiver.GetHandle()); }};
-    bool m_checked = false;
-    const char* m_mismatch = nullptr;
+    tCompareOnce m_comparison;
 };
 
 Pair& Sends()

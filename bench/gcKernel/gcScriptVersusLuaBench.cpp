@@ -233,14 +233,7 @@ public:
 
     // Null when both give the same number, to the precision our float numbers keep over
     // the run (relative 1e-3); compared on the first call only.
-    const char* Mismatch()
-    {
-        if (!m_checked) {
-            m_checked = true;
-            m_mismatch = Compare();
-        }
-        return m_mismatch;
-    }
+    const char* Mismatch() { return m_comparison.Mismatch([this] { return Compare(); }); }
 
     float RunOurs() { return m_ours.Run(m_answer); }
     double RunLua() const { return m_lua.Call(); }
@@ -261,8 +254,7 @@ private:
     gcFunctionGroup* m_functions; // owns the function
     ScriptRun m_ours;
     gcEventStackData::gcTemp m_answer;
-    bool m_checked = false;
-    const char* m_mismatch = nullptr;
+    tCompareOnce m_comparison;
 };
 
 Pair& SetValues()

@@ -6,6 +6,24 @@
 
 #include <benchmark/benchmark.h>
 
+// A pair's comparison of its two sides, made on the first ask and kept for the others.
+class tCompareOnce {
+public:
+    template <class Compare>
+    const char* Mismatch(Compare&& compare)
+    {
+        if (!m_checked) {
+            m_checked = true;
+            m_mismatch = compare();
+        }
+        return m_mismatch;
+    }
+
+private:
+    bool m_checked = false;
+    const char* m_mismatch = nullptr;
+};
+
 template <auto Side, class Pair>
 void RunCheckedSide(benchmark::State& state, Pair& pair)
 {
