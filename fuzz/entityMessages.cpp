@@ -1,6 +1,6 @@
 // The entity network messages read from outside bytes: the first byte chooses the message
-// (spawn, destroy, state, simulated state, acknowledgement, attach, or a script message's
-// parameters and stack data, posted to the first crate and delivered through the queue as
+// (spawn, destroy, state, simulated state, acknowledgement, attach, move-to, or a script
+// message's parameters and stack data, posted to the first crate and delivered through the queue as
 // the next map update does), the rest is its stream, read into a running map whose entities
 // the seeds name. A read that runs out or names nothing must leave a message that describes
 // itself, and no entity may be made or changed.
@@ -11,6 +11,7 @@
 #include "gcKernel/entity/gcMsgAckEntityState.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
 #include "gcKernel/entity/gcMsgEntityDestroy.h"
+#include "gcKernel/entity/gcMsgEntityMoveTo.h"
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
@@ -72,13 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const unsigned int used = game->GetDynamicInstancesPool()->GetAllocator()->GetUsedSize();
             const uint8_t* const stream = data + 1;
             const size_t length = size - 1;
-            switch (data[0] % 7) {
+            switch (data[0] % 8) {
             case 0: ReadMessage<gcMsgEntitySpawn>(stream, length); break;
             case 1: ReadMessage<gcMsgEntityDestroy>(stream, length); break;
             case 2: ReadMessage<gcMsgUpdateEntityState>(stream, length); break;
             case 3: ReadMessage<gcMsgUpdateEntityStateSimulated>(stream, length); break;
             case 4: ReadMessage<gcMsgAckEntityState>(stream, length); break;
             case 5: ReadMessage<gcMsgAttachEntity>(stream, length); break;
+            case 7: ReadMessage<gcMsgEntityMoveTo>(stream, length); break;
             default: PostAndDeliver(*crate, stream, length); break;
             }
             fuzz::Require(game->GetDynamicInstancesPool()->GetAllocator()->GetUsedSize() == used);

@@ -48,6 +48,7 @@
 #include "gcKernel/entity/gcEntityTemplateRelationship.h"
 #include "gcKernel/entity/gcMsgAckEntityState.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
+#include "gcKernel/entity/gcMsgEntityMoveTo.h"
 #include "gcKernel/entity/gcMsgEntityDestroy.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcEntityCustomAttack.h"
@@ -1110,6 +1111,9 @@ void WriteEntityMessageSeeds(const SeedFolder& seeds)
             write("simulated", 3, gcMsgUpdateEntityStateSimulated(marker, true));
             write("ack", 4, gcMsgAckEntityState(crate));
             write("attach", 5, gcMsgAttachEntity(marker, crate, 3, true));
+            const mOCS frame(mVec3(4.0f, -2.5f, 1.0f), mBasis::Identity());
+            write("move-to-frame", 7, gcMsgEntityMoveTo(marker, frame));
+            write("move-to-node", 7, gcMsgEntityMoveTo(marker, crate, 3, cTimeValue::FromSeconds(0.5f), true));
             // A script message's parameters, naming both entities with a location and a
             // text, and its stack data, as the queue carries them.
             mOCS where;
